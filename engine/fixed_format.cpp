@@ -1,0 +1,115 @@
+#include "engine/fixed_format.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace dravik::engine {
+
+namespace {
+
+std::string fitField(std::string text, int width)
+{
+    const auto w = static_cast<std::size_t>(width > 0 ? width : 0);
+    if (text.size() >= w)
+        return " " + text;
+    return std::string(w - text.size(), ' ') + text;
+}
+
+} // namespace
+
+std::string fixedField(double value, int width, int decimals)
+{
+    if (!std::isfinite(value))
+        return fitField(std::isnan(value) ? "NaN" : (value > 0 ? "Inf" : "-Inf"), width);
+    char buf[512];
+    std::snprintf(buf, sizeof buf, "%.*f", decimals, value);
+    std::string text(buf);
+    // A value that rounds to zero prints without a sign.
+    if (text[0] == '-' && text.find_first_not_of("-0.") == std::string::npos)
+        text.erase(0, 1);
+    return fitField(text, width);
+}
+
+std::string exponentField(double value, int width, int decimals)
+{
+    if (!std::isfinite(value))
+        return fitField(std::isnan(value) ? "NaN" : (value > 0 ? "Inf" : "-Inf"), width);
+    if (decimals < 1)
+        decimals = 1;
+    std::string text;
+    if (value == 0.0) {
+        text = "0." + std::string(static_cast<std::size_t>(decimals), '0') + "E+00";
+    } else {
+        // d significant digits as d.ddd e±x, then shifted to 0.ddd E±(x+1).
+        char buf[128];
+        std::snprintf(buf, sizeof buf, "%.*e", decimals - 1, std::fabs(value));
+        std::string s(buf);
+        const auto ePos = s.find('e');
+        std::string digits;
+        for (std::size_t k = 0; k < ePos; ++k)
+            if (s[k] != '.')
+                digits += s[k];
+        const int exponent = std::atoi(s.c_str() + ePos + 1) + 1;
+        const int magnitude = std::abs(exponent);
+        char expBuf[16];
+        std::snprintf(expBuf, sizeof expBuf, "E%c%02d", exponent < 0 ? '-' : '+', magnitude);
+        text = std::string(value < 0 ? "-" : "") + "0." + digits + expBuf;
+    }
+    return fitField(text, width);
+}
+
+std::string integerField(long long value, int width)
+{
+    return fitField(std::to_string(value), width);
+}
+
+FixedFormatWriter& FixedFormatWriter::text(std::string_view s)
+{
+    if (out_)
+        out_->write(s.data(), static_cast<std::streamsize>(s.size()));
+    return *this;
+}
+
+FixedFormatWriter& FixedFormatWriter::blanks(int count)
+{
+    if (out_ && count > 0)
+        *out_ << std::string(static_cast<std::size_t>(count), ' ');
+    return *this;
+}
+
+FixedFormatWriter& FixedFormatWriter::f(double value, int width, int decimals)
+{
+    return text(fixedField(value, width, decimals));
+}
+
+FixedFormatWriter& FixedFormatWriter::e(double value, int width, int decimals)
+{
+    return text(exponentField(value, width, decimals));
+}
+
+FixedFormatWriter& FixedFormatWriter::i(long long value, int width)
+{
+    return text(integerField(value, width));
+}
+
+FixedFormatWriter& FixedFormatWriter::endl()
+{
+    if (out_)
+        out_->put('\n');
+    return *this;
+}
+
+FixedFormatWriter& FixedFormatWriter::blankLines(int count)
+{
+    for (int k = 0; k < count; ++k)
+        endl();
+    return *this;
+}
+
+bool FixedFormatWriter::failed() const
+{
+    return out_ != nullptr && out_->fail();
+}
+
+} // namespace dravik::engine

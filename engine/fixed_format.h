@@ -1,0 +1,49 @@
+// The one writer of every engine output file: fixed-layout lines built from
+// literal text and numeric fields of a stated width.
+//
+//   f(v, w, d)  fixed notation, d decimals, right-aligned in w characters
+//   e(v, w, d)  exponent form 0.ddd E±xx (mantissa below one), right-aligned in w
+//   i(v, w)     integer, right-aligned in w
+//
+// A number whose text fills or overflows its field is written in full with one
+// blank in front of it: the field widens instead of losing digits, and the
+// number can never run into the value before it.
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <string_view>
+
+namespace dravik::engine {
+
+std::string fixedField(double value, int width, int decimals);
+std::string exponentField(double value, int width, int decimals);
+std::string integerField(long long value, int width);
+
+class FixedFormatWriter {
+public:
+    // A writer without a stream drops what it is given (the console when the
+    // caller did not ask for it).
+    explicit FixedFormatWriter(std::ostream* out = nullptr) : out_(out) {}
+
+    FixedFormatWriter& text(std::string_view s);
+    FixedFormatWriter& blanks(int count);
+    FixedFormatWriter& f(double value, int width, int decimals);
+    FixedFormatWriter& e(double value, int width, int decimals);
+    FixedFormatWriter& i(long long value, int width);
+    // Ends the current line.
+    FixedFormatWriter& endl();
+    // Writes `count` empty lines.
+    FixedFormatWriter& blankLines(int count);
+    // A whole line of literal text.
+    FixedFormatWriter& line(std::string_view s) { return text(s).endl(); }
+
+    bool active() const { return out_ != nullptr; }
+    // True once any write to the stream has failed; the run reports it at its end.
+    bool failed() const;
+
+private:
+    std::ostream* out_;
+};
+
+} // namespace dravik::engine

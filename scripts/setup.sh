@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Installs what the build needs and is missing (Debian packages), then configures
+# and builds into ./build. Safe to run again: installs nothing that is present.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+packages=(g++ cmake make googletest libgtest-dev libgmock-dev libbenchmark-dev
+          qt6-base-dev fonts-liberation)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if ((${#missing[@]})); then
+  echo "Installing: ${missing[*]}"
+  SUDO=""; [ "$(id -u)" -ne 0 ] && SUDO=sudo
+  $SUDO apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build -j"$(nproc)"
