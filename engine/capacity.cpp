@@ -1,0 +1,9 @@
+#include "capacity.h"
+
+namespace dravik::engine {
+
+int analyseCapacity(ProblemModel& /*model*/, OutputStreams& /*out*/) {
+    return 8;
+}
+
+}  // namespace dravik::engine
