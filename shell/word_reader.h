@@ -1,0 +1,96 @@
+// The token reader of the shell's text files (data file, plot-data file).
+//
+// The whole file is read into memory as lines; each line keeps its raw text
+// and its blank-separated tokens. Numbers are then handed out one token at a
+// time, with a position (line, item) that names the place of a bad value:
+//
+//   "Error on Line 4 Item 1" "\r" "A floating point number was expected but not found."
+//
+// Position: the current line index (0-based) and the number of tokens of that
+// line already handed out. A number request moves to the next line only when
+// the current line has no tokens left, and at most one line per request, so
+// after the last token of a line was read, WordCount and ReadLine still see
+// that line. A request that lands on a line without tokens (a blank line
+// inside the data) fails with an index error naming that line.
+//
+// Every failure, of the file and of the data alike, is an EInOutError, so a
+// caller catches both with one handler. After a failure the position stays
+// where the failing token was taken and the reader can go on.
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace dravik {
+
+// A file or data error while reading or writing a file; the message is meant
+// for the user.
+class EInOutError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// One line of the file: its raw text (as read, blanks included, without the
+// line break) and its tokens.
+struct TWordContainer {
+    std::string RawText;
+    std::vector<std::string> Words;
+};
+
+class TWordReader {
+public:
+    // Reads the whole file. A file that cannot be opened or read raises
+    // EInOutError naming the file and the reason. Lines end at CR LF, LF or a
+    // lone CR; a final line break adds no empty line; an empty file is one
+    // line without tokens.
+    explicit TWordReader(const std::string& fileName);
+
+    // A reader over text already in memory, split exactly as a file would be.
+    static TWordReader FromText(std::string_view text);
+
+    // The tokens of one line: trimmed of blanks and control characters at both
+    // ends, split at spaces and tabs, runs of blanks counting as one.
+    static std::vector<std::string> SplitWords(std::string_view line);
+
+    // True when the current line index equals the number of lines.
+    bool AtEnd() const;
+
+    // The number of tokens on the current line. At the end: EInOutError.
+    int WordCount() const;
+
+    // The raw text of the current line; then moves to the start of the next
+    // line. At the end: EInOutError.
+    std::string ReadLine();
+
+    // The next token as an extended real, read with "." as the decimal
+    // separator whatever the program's setting (restored afterwards).
+    long double ReadFloat();
+
+    // The next token as a 32-bit signed integer: read as a real with the
+    // program's current decimal separator and accepted when it is whole and
+    // within the 32-bit range (7, 7.0 and 7E0 all read 7).
+    std::int32_t ReadInteger();
+
+    // The position: current line index (0-based) and tokens of it handed out.
+    int LineIndex() const { return lineIndex_; }
+    int ItemIndex() const { return itemIndex_; }
+    int LineCount() const { return static_cast<int>(lines_.size()); }
+    const std::vector<TWordContainer>& Lines() const { return lines_; }
+
+private:
+    TWordReader() = default;
+    void splitText(std::string_view text);
+    // The next token; moves to the next line when the current one is used up.
+    const std::string& nextWord();
+    // "Error on Line L Item I" + "\r" + what, for the token just taken.
+    std::string positionMessage(std::string_view what) const;
+
+    std::vector<TWordContainer> lines_;
+    int lineIndex_ = 0;
+    int itemIndex_ = 0;
+};
+
+} // namespace dravik
