@@ -1,0 +1,48 @@
+// Default side-resistance coefficients (K, β, α) and bearing capacity factor
+// Nc, used when the data file leaves them out. The data input applies them at
+// the layer boundaries; the capacity analysis re-applies the depth rules at
+// every step of a defaulted layer.
+//
+// Depths in ft, stresses in psf. Each function returns the limited value.
+#pragma once
+
+namespace dravik::engine {
+
+inline constexpr float kAtmosphericPressurePsf = 2116.8f;  // pa
+inline constexpr float kFeetToMetres = 0.3048f;
+
+// Limits of a defaulted coefficient (sand β, and the floor of every layer).
+inline constexpr float kDefaultCoefficientMin = 0.25f;
+inline constexpr float kDefaultCoefficientMax = 1.2f;
+inline constexpr float kGravellySandBetaMax = 1.8f;
+inline constexpr float kGravelBetaMax = 3.0f;
+inline constexpr float kClayNcMax = 9.0f;
+inline constexpr float kShaleNcMax = 7.0f;
+
+// A defaulted coefficient of any layer is kept within 0.25 … 1.2.
+float limitDefaultedCoefficient(float k);
+
+// Sand, β method (O'Neill and Reese 1999):
+//   β = 1.5 − 0.135 √z, scaled by N/15 when 0 < N < 15; limited to 0.25 … 1.2.
+// z depth below the ground surface (ft), N blows per foot.
+float sandBetaAtDepth(float depthFt, float blowCount);
+
+// Gravelly sand (Rollins et al. 2005): β = 2.0 − 0.15 z^0.75 (z in m), limited to 0.25 … 1.8.
+float gravellySandBetaAtDepth(float depthFt);
+
+// Gravel (Rollins et al. 2005): β = 3.4 exp(−0.085 z) (z in m), limited to 0.25 … 3.0.
+float gravelBetaAtDepth(float depthFt);
+
+// Clay and shale, α method (O'Neill and Reese 1999), with ψ = cu / pa:
+//   α = 0.55 for ψ ≤ 1.5; α = 0.55 − 0.1 (ψ − 1.5) for 1.5 < ψ < 2.5; α = 0.45 for ψ ≥ 2.5.
+// The recommendation ends at ψ = 2.5; beyond it α is held at the value it has
+// reached there rather than jumping back up to 0.55, which would overstate the
+// side resistance of the stiffest clays.
+float clayAlphaFromCu(float cuPsf);
+
+// Bearing capacity factor of clay (cap 9) and shale (cap 7):
+//   Nc = 6 (1 + 0.2 z / D), D the first stem diameter (ft).
+// At the ground surface Nc = 6; without a positive diameter the cap applies below it.
+float defaultNc(float depthFt, float firstDiameterFt, int soilType);
+
+} // namespace dravik::engine

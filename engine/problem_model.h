@@ -1,0 +1,193 @@
+// The problem model of one analysis run.
+//
+// One `ProblemModel` value is created for each run, with every value zero,
+// filled by the data input, walked by the capacity analysis, handed by
+// reference to the rock and settlement routines and written by the report.
+// Nothing of it survives a run, so two runs (even in two threads) never meet.
+//
+// Indexing. Layer arrays and per-length tables are 1-based, so the formulas of
+// the analysis read the way an engineer writes them:
+//   - `layers[i]`, i = 1 … 30: entry 1 is the ground surface (all zero), the
+//     k-th layer of the data file is entry k + 1, so at most 29 layers.
+//     `layerEntryOf(k)` gives that entry number.
+//   - per-length tables `[k]`, k = 1 … 500: shaft length in whole feet, so the
+//     profile must stay within 500 ft (the data input rejects deeper ones).
+// Indexing outside these ranges is a programming error; `OneBasedArray::at`
+// checks it where an index comes from data.
+//
+// Internal units after loading: ft, tons (2000 lb), psf, pcf, tsf for the
+// moduli, degrees for angles. Reals are kept in single precision.
+#pragma once
+
+#include "engine/tz_curves.h"
+
+#include <array>
+#include <cstddef>
+#include <stdexcept>
+#include <string>
+
+namespace dravik::engine {
+
+inline constexpr int kLayerEntries = 30;       // entry 1 = ground surface
+inline constexpr int kMaxLayers = kLayerEntries - 1;
+inline constexpr int kLengthEntries = 500;     // per-foot results, 1 … 500 ft
+inline constexpr float kMaxProfileDepthFt = static_cast<float>(kLengthEntries);
+inline constexpr float kPi = 3.142f;           // π as used by the capacity analysis
+
+// A fixed array indexed from 1 to N.
+template <typename T, int N>
+class OneBasedArray {
+public:
+    static constexpr int size() { return N; }
+
+    T& operator[](int i) { return values_[static_cast<std::size_t>(i - 1)]; }
+    const T& operator[](int i) const { return values_[static_cast<std::size_t>(i - 1)]; }
+
+    // Checked access for indexes that come from data.
+    T& at(int i)
+    {
+        if (i < 1 || i > N)
+            throw std::out_of_range("index outside 1 .. " + std::to_string(N));
+        return (*this)[i];
+    }
+    const T& at(int i) const { return const_cast<OneBasedArray*>(this)->at(i); }
+
+    auto begin() { return values_.begin(); }
+    auto end() { return values_.end(); }
+    auto begin() const { return values_.begin(); }
+    auto end() const { return values_.end(); }
+
+private:
+    std::array<T, N> values_{};
+};
+
+template <typename T>
+using LengthTable = OneBasedArray<T, kLengthEntries>;
+
+// A property given at the top and at the bottom of a layer.
+struct BoundaryPair {
+    float top = 0.0f;
+    float bottom = 0.0f;
+};
+
+// Soil-type codes of the data file, the report and the plot-data file.
+enum SoilType : int {
+    kSand = 1,
+    kClay = 2,
+    kShale = 3,
+    kStrongRockSideOrBase = 4,
+    kDecomposedRock = 5,
+    kWeakRock = 6,
+    kStrongRockSideAndBase = 7,
+    kGravellySand = 8,
+    kGravel = 9,
+};
+
+// Sand: which coefficient the layer gives.
+inline constexpr int kSandKGiven = 1;
+inline constexpr int kSandBetaGiven = 2;
+
+// One layer of the profile. Fields its soil type does not use stay zero.
+// Values are in the internal units once the data input has finished; the
+// comments give the unit after loading.
+struct Layer {
+    float soilTypeCode = 0.0f;     // as read (a real)
+    int soilType = 0;              // rounded copy, 1 … 9
+    float topDepthFt = 0.0f;       // bottom of the layer above (0 for the first)
+    float bottomDepthFt = 0.0f;
+
+    BoundaryPair nc;                         // bearing capacity factor (clay, shale)
+    BoundaryPair unitWeightPcf;              // total unit weight
+    BoundaryPair frictionAngleDeg;           // zero for clay and shale
+    BoundaryPair cuPsf;                      // undrained shear strength (cohesion)
+    BoundaryPair sptN;                       // blows per foot
+    BoundaryPair maxSideFrictionPsf;         // 1e10 = no limit
+    BoundaryPair maxEndBearingPsf;           // 1e10 = no limit; negative fixes q
+    BoundaryPair coefficient;                // K, β or α by soil type
+    BoundaryPair rockQuPsf;                  // unconfined compressive strength of rock
+    BoundaryPair concreteQuPsf;              // compressive strength of the concrete
+    BoundaryPair discontinuitySpacingFt;
+    BoundaryPair discontinuityThicknessFt;
+    BoundaryPair socketDiameterFt;
+    BoundaryPair elasticModulusTsf;          // rock core or IGM modulus (as read until the echo is written)
+    BoundaryPair rqdPercent;
+    BoundaryPair interfaceCondition;         // weak rock, integer 1 … 4
+    BoundaryPair concreteSlump;              // in (EN) or m (SI): kept in the input unit
+    BoundaryPair interfaceFrictionAngleDeg;  // weak rock
+    BoundaryPair poissonRatio;               // decomposed rock / IGM
+
+    int kBetaSwitch = 0;                     // sand: 1 K given, 2 β given; 2 for gravels
+    float lrfdSideFactor = 0.0f;
+    float lrfdTipFactor = 0.0f;
+    int coefficientDefaulted = 0;            // 1 when K/β/α was filled in by the engine
+};
+
+using LayerArray = OneBasedArray<Layer, kLayerEntries>;
+
+// Entry of the layer arrays that holds layer k (1-based) of the data file.
+constexpr int layerEntryOf(int fileLayer) { return fileLayer + 1; }
+
+// One point of a load-settlement curve.
+struct LoadSettlementPoint {
+    float topLoadTons = 0.0f;
+    float topMovementIn = 0.0f;
+    float tipLoadTons = 0.0f;
+    float tipMovementIn = 0.0f;
+};
+using LoadSettlementTable = std::array<LoadSettlementPoint, 15>;
+
+struct ProblemModel {
+    // ---- project values -------------------------------------------------
+    std::string title;               // first 72 characters of line 1
+    std::string unitSystem = "EN";   // "EN" or "SI"
+    int computationMode = 0;         // 1 design load given, 2 shaft length given
+    int loadingType = 0;             // 1 compression, 2 uplift
+    float upliftReductionFactor = 0.0f;
+    float outputIncrement = 0.0f;    // in the length unit of the run (not converted)
+    int sandEndBearingOption = 0;    // 1 = reduce sand/gravel base for shallow and wide bases
+    int designMethod = 0;            // 1 LRFD, otherwise ASD
+    float dStartFt = 0.0f;           // first stem diameter of the search
+    float diaLimFt = 0.0f;           // last stem diameter of the search
+    float ratio = 0.0f;              // base / stem diameter; 0 = straight shaft
+    float bellAngleDeg = 0.0f;       // bell angle from the vertical
+    float topLenFt = 0.0f;           // ignored top length
+    float bsFt = 0.0f;               // ignored bottom length
+    float ecAsRead = 0.0f;           // shaft modulus in the input unit (psi or kPa), for printing
+    float ecTsf = 0.0f;              // shaft modulus, working value
+    int layerCount = 0;              // N, at most 29
+    float waterTableDepthFt = 0.0f;
+    float designLoadTons = 0.0f;     // computation mode 1
+    float proposedDepthFt = 0.0f;    // computation mode 2 (same value as read)
+    float fsSide = 0.0f;             // ASD factor of safety on side resistance
+    float fsBase = 0.0f;             // ASD factor of safety on base resistance
+    float pi = kPi;
+
+    LayerArray layers;
+
+    // ---- per-length tables of the current diameter, k = length in ft ----
+    LengthTable<float> sideResistanceTons;       // QS
+    LengthTable<float> baseResistanceTons;       // QB
+    LengthTable<float> unitSideResistanceTsf;    // f
+    LengthTable<float> lrfdSideResistanceTons;
+    LengthTable<int> soilAboveRock;
+    LengthTable<float> lengthFt;
+    LengthTable<float> volumeCuYd;
+
+    // ---- load-settlement results ----------------------------------------
+    LoadSettlementTable rockLoadSettlement{};
+    std::array<LoadSettlementTable, 3> tzLoadSettlement{};
+    int curveCount = 0;              // last t-z curve number of the run (0 or 3)
+    int weakRockModulusSamples = 0;          // running mean of the weak-rock core modulus Ei:
+    float weakRockModulusSumTsf = 0.0f;      // sample count and sum since the last reset
+    OneBasedArray<TzLayerRecord, kLayerEntries> tzLayerRecords;  // walk values per layer entry for the settlement routines
+
+    // ---- run files the analysis itself writes ------------------------------
+    std::string tzDataPath;          // TZDATA.DAT beside the data file
+
+    bool isSI() const { return unitSystem == "SI"; }
+    bool isLrfd() const { return designMethod == 1; }
+    Layer& fileLayer(int k) { return layers.at(layerEntryOf(k)); }
+    const Layer& fileLayer(int k) const { return layers.at(layerEntryOf(k)); }
+};
+
+} // namespace dravik::engine
