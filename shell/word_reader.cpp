@@ -1,0 +1,182 @@
+#include "shell/word_reader.h"
+
+#include "units/number_format.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+namespace dravik {
+namespace {
+
+constexpr std::string_view kIncompleteFile = "This file either invalid or incomplete.";
+constexpr std::string_view kRealExpected = "A floating point number was expected but not found.";
+constexpr std::string_view kIntegerExpected = "An integer was expected but not found.";
+constexpr std::string_view kLineWithoutValues = "Item index out of bounds: the line holds no values.";
+
+constexpr long double kInt32Min = -2147483648.0L;
+constexpr long double kInt32Max = 2147483647.0L;
+
+// Blanks and control characters, trimmed from both ends of a line.
+bool isBlankOrControl(char c) { return static_cast<unsigned char>(c) <= ' '; }
+bool isSeparator(char c) { return c == ' ' || c == '\t'; }
+
+std::string_view trimLeft(std::string_view s)
+{
+    std::size_t i = 0;
+    while (i < s.size() && isBlankOrControl(s[i]))
+        ++i;
+    return s.substr(i);
+}
+
+std::string_view trimRight(std::string_view s)
+{
+    std::size_t n = s.size();
+    while (n > 0 && isBlankOrControl(s[n - 1]))
+        --n;
+    return s.substr(0, n);
+}
+
+struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+
+std::string fileErrorMessage(const std::string& action, const std::string& fileName, int error)
+{
+    return action + " \"" + fileName + "\": " + std::strerror(error);
+}
+
+std::string readWholeFile(const std::string& fileName)
+{
+    errno = 0;
+    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(fileName.c_str(), "rb"));
+    if (!file)
+        throw EInOutError(fileErrorMessage("Cannot open file", fileName, errno));
+    std::string content;
+    char buffer[65536];
+    for (;;) {
+        const std::size_t n = std::fread(buffer, 1, sizeof buffer, file.get());
+        content.append(buffer, n);
+        if (n < sizeof buffer)
+            break;
+    }
+    if (std::ferror(file.get()))
+        throw EInOutError(fileErrorMessage("Cannot read file", fileName, errno != 0 ? errno : EIO));
+    return content;
+}
+
+} // namespace
+
+TWordReader::TWordReader(const std::string& fileName) { splitText(readWholeFile(fileName)); }
+
+TWordReader TWordReader::FromText(std::string_view text)
+{
+    TWordReader reader;
+    reader.splitText(text);
+    return reader;
+}
+
+std::vector<std::string> TWordReader::SplitWords(std::string_view line)
+{
+    std::vector<std::string> words;
+    std::string_view rest = trimRight(trimLeft(line));
+    while (!rest.empty()) {
+        std::size_t end = 0;
+        while (end < rest.size() && !isSeparator(rest[end]))
+            ++end;
+        words.emplace_back(rest.substr(0, end));
+        rest = trimLeft(rest.substr(end));
+    }
+    return words;
+}
+
+void TWordReader::splitText(std::string_view text)
+{
+    // Lines end at CR LF, LF or a lone CR. The last line is counted only when
+    // it holds characters, except that an empty file is one empty line.
+    std::size_t start = 0;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const char c = text[i];
+        if (c == '\n' || c == '\r') {
+            const std::string_view raw = text.substr(start, i - start);
+            lines_.push_back({std::string(raw), SplitWords(raw)});
+            i += (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ? 2 : 1;
+            start = i;
+        } else {
+            ++i;
+        }
+    }
+    if (start < text.size() || lines_.empty()) {
+        const std::string_view raw = text.substr(start);
+        lines_.push_back({std::string(raw), SplitWords(raw)});
+    }
+}
+
+bool TWordReader::AtEnd() const { return lineIndex_ == LineCount(); }
+
+int TWordReader::WordCount() const
+{
+    if (AtEnd())
+        throw EInOutError("Line index out of bounds (" + std::to_string(lineIndex_ + 1) + ")");
+    return static_cast<int>(lines_[static_cast<std::size_t>(lineIndex_)].Words.size());
+}
+
+std::string TWordReader::ReadLine()
+{
+    if (AtEnd())
+        throw EInOutError("Line index out of bounds (" + std::to_string(lineIndex_ + 1) + ")");
+    std::string raw = lines_[static_cast<std::size_t>(lineIndex_)].RawText;
+    ++lineIndex_;
+    itemIndex_ = 0;
+    return raw;
+}
+
+std::string TWordReader::positionMessage(std::string_view what) const
+{
+    return "Error on Line " + std::to_string(lineIndex_ + 1) + " Item " + std::to_string(itemIndex_) +
+           "\r" + std::string(what);
+}
+
+const std::string& TWordReader::nextWord()
+{
+    if (itemIndex_ == static_cast<int>(lines_[static_cast<std::size_t>(lineIndex_)].Words.size())) {
+        ++lineIndex_;
+        itemIndex_ = 0;
+    }
+    if (AtEnd())
+        throw EInOutError(std::string(kIncompleteFile));
+    const auto& words = lines_[static_cast<std::size_t>(lineIndex_)].Words;
+    if (words.empty()) {
+        // A blank line inside the data: named as the first item of that line.
+        itemIndex_ = 1;
+        const std::string message = positionMessage(kLineWithoutValues);
+        itemIndex_ = 0;
+        throw EInOutError(message);
+    }
+    return words[static_cast<std::size_t>(itemIndex_++)];
+}
+
+long double TWordReader::ReadFloat()
+{
+    const DecimalSeparatorGuard fileSeparator('.');
+    const std::string& word = nextWord();
+    long double value = 0;
+    if (ParseReal(word, value) != ParseStatus::Ok)
+        throw EInOutError(positionMessage(kRealExpected));
+    return value;
+}
+
+std::int32_t TWordReader::ReadInteger()
+{
+    const std::string& word = nextWord();
+    long double value = 0;
+    if (ParseReal(word, value) != ParseStatus::Ok || value != std::trunc(value) || value < kInt32Min ||
+        value > kInt32Max)
+        throw EInOutError(positionMessage(kIntegerExpected));
+    return static_cast<std::int32_t>(value);
+}
+
+} // namespace dravik

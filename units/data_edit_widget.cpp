@@ -1,0 +1,141 @@
+#include "units/data_edit_widget.h"
+
+#include "units/evaluator.h"
+#include "units/info_box_widget.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMdiSubWindow>
+
+namespace dravik {
+
+TDataEdit::TDataEdit(QWidget* parent) : QLineEdit(parent)
+{
+    model_.SetTextChangedHandler([this] { showModelText(); });
+    model_.SetLabelChangedHandler([this] { refreshLabel(); });
+    showModelText();
+    // Text typed by the user goes to the model; text the model writes itself
+    // comes back through showModelText (setText does not emit textEdited).
+    connect(this, &QLineEdit::textEdited, this,
+            [this](const QString& text) { model_.SetText(text.toStdString()); });
+}
+
+void TDataEdit::SetEditLabel(QLabel* label)
+{
+    label_ = label;
+    if (label_)
+        label_->setBuddy(this);
+    refreshLabel();
+}
+
+bool TDataEdit::IsValid()
+{
+    runExitCheck();
+    return model_.Valid();
+}
+
+void TDataEdit::showModelText()
+{
+    if (showingModelText_)
+        return;
+    showingModelText_ = true;
+    const QString text = QString::fromStdString(model_.Text());
+    if (text != QLineEdit::text())
+        setText(text);
+    showingModelText_ = false;
+}
+
+void TDataEdit::refreshLabel()
+{
+    if (!label_)
+        return;
+    label_->setText(QString::fromStdString(model_.LabelText()));
+    label_->setEnabled(model_.Enabled());
+}
+
+void TDataEdit::runExitCheck()
+{
+    if (checking_)
+        return;
+    checking_ = true;
+    emit Exited();
+    // The widget may hold text the model has not seen (set by a program
+    // rather than typed).
+    if (QLineEdit::text().toStdString() != model_.Text())
+        model_.SetText(QLineEdit::text().toStdString());
+    std::string message;
+    try {
+        message = model_.ExitCheck().message;
+    } catch (const EArithmeticError& error) {
+        // A valid expression without a finite value (such as 1/0): the
+        // program's general error report; the entry stays wrong.
+        message = error.what();
+    }
+    if (!message.empty()) {
+        ShowInformation(this, message);
+        if (isVisible())
+            setFocus(Qt::OtherFocusReason);
+    }
+    checking_ = false;
+}
+
+QWidget* TDataEdit::ownerForm() const
+{
+    for (QWidget* w = parentWidget(); w; w = w->parentWidget()) {
+        if (qobject_cast<QMdiSubWindow*>(w))
+            return w;
+        if (w->isWindow())
+            return w;
+    }
+    return nullptr;
+}
+
+bool TDataEdit::focusStaysInForm(const QWidget* newFocus) const
+{
+    const QWidget* form = ownerForm();
+    if (!form || !newFocus)
+        return false;
+    return form == newFocus || form->isAncestorOf(newFocus);
+}
+
+void TDataEdit::focusOutEvent(QFocusEvent* event)
+{
+    QLineEdit::focusOutEvent(event);
+    const Qt::FocusReason reason = event->reason();
+    if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
+        return;
+    // QApplication has already made the new widget the focus widget.
+    if (!focusStaysInForm(QApplication::focusWidget()))
+        return;
+    runExitCheck();
+}
+
+void TDataEdit::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        runExitCheck();
+        selectAll();
+        event->accept();  // swallowed: it does not reach the form
+        return;
+    }
+    const QString typed = event->text();
+    if (typed.size() == 1) {
+        const bool wholeTextSelected = hasSelectedText() && selectedText() == QLineEdit::text();
+        if (TDataEditModel::KeyExtendsExpression(typed.at(0).unicode(), wholeTextSelected)) {
+            deselect();
+            end(false);
+        }
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+void TDataEdit::changeEvent(QEvent* event)
+{
+    QLineEdit::changeEvent(event);
+    if (event->type() == QEvent::EnabledChange)
+        model_.SetEnabled(isEnabled());
+}
+
+} // namespace dravik
