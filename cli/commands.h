@@ -1,0 +1,24 @@
+// Sub-commands of the `dravik` command. Each lives in its own file and is
+// listed in the dispatch table of main.cpp.
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace dravik::cli {
+
+// Exit codes of the command itself (the engine's result codes are 0 to 10).
+inline constexpr int kExitUsage = 64;          // wrong arguments
+inline constexpr int kExitNoInput = 66;        // the input file does not exist
+inline constexpr int kExitCannotCreate = 73;   // a file of the run could not be written
+inline constexpr int kExitEngineUnavailable = 69;  // the engine library could not be bound
+
+// Every sub-command receives the path of the running program and the
+// arguments that follow its name, and returns the exit code.
+using CommandFunction = int (*)(const std::string& programPath, const std::vector<std::string>& args);
+
+int runCommand(const std::string& programPath, const std::vector<std::string>& args);
+void printRunHelp(std::ostream& out);
+
+} // namespace dravik::cli

@@ -1,0 +1,80 @@
+// The `dravik` command: a sub-command name followed by its arguments.
+#include "cli/commands.h"
+
+#include <iostream>
+#include <string_view>
+
+namespace {
+
+using namespace dravik::cli;
+
+struct SubCommand {
+    std::string_view name;
+    std::string_view synopsis;
+    std::string_view summary;
+    CommandFunction run;
+    void (*help)(std::ostream&);
+};
+
+// One line per sub-command.
+constexpr SubCommand kSubCommands[] = {
+    {"run", "run FILE.dkd [--console]", "analyse a data file with the engine library", runCommand,
+     printRunHelp},
+};
+
+void printUsage(std::ostream& out)
+{
+    out << "Usage: dravik COMMAND [ARGUMENTS]\n"
+           "       dravik help COMMAND   (or: dravik COMMAND --help)\n\n"
+           "Drilled-shaft axial capacity and load-settlement analysis.\n\n"
+           "Commands:\n";
+    for (const SubCommand& c : kSubCommands) {
+        out << "  " << c.synopsis;
+        for (std::size_t k = c.synopsis.size(); k < 36; ++k)
+            out << ' ';
+        out << c.summary << '\n';
+    }
+}
+
+const SubCommand* findSubCommand(std::string_view name)
+{
+    for (const SubCommand& c : kSubCommands)
+        if (c.name == name)
+            return &c;
+    return nullptr;
+}
+
+bool isHelpOption(std::string_view arg) { return arg == "--help" || arg == "-h"; }
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.empty()) {
+        printUsage(std::cerr);
+        return kExitUsage;
+    }
+    if (isHelpOption(args[0]) || args[0] == "help") {
+        const SubCommand* command = args.size() > 1 ? findSubCommand(args[1]) : nullptr;
+        if (command != nullptr)
+            command->help(std::cout);
+        else
+            printUsage(std::cout);
+        return 0;
+    }
+    const SubCommand* command = findSubCommand(args[0]);
+    if (command == nullptr) {
+        std::cerr << "dravik: unknown command \"" << args[0] << "\"\n\n";
+        printUsage(std::cerr);
+        return kExitUsage;
+    }
+    const std::vector<std::string> rest(args.begin() + 1, args.end());
+    for (const std::string& arg : rest) {
+        if (isHelpOption(arg)) {
+            command->help(std::cout);
+            return 0;
+        }
+    }
+    return command->run(argv[0], rest);
+}
