@@ -37,6 +37,13 @@ std::string twoDigits(int value)
     return text.size() < 2 ? "0" + text : text;
 }
 
+// The year right-aligned in four characters (a wider year is written whole).
+std::string yearField(int year)
+{
+    std::string text = std::to_string(year);
+    return text.size() < 4 ? std::string(4 - text.size(), ' ') + text : text;
+}
+
 void writeHeading(FixedFormatWriter& w, const RunFiles& files)
 {
     const std::string rule = std::string(5, ' ') + std::string(73, '=');
@@ -69,7 +76,7 @@ void writeDateAndTime(FixedFormatWriter& w, const LocalDateTime& t)
     w.blanks(26).line("Time and Date of Analysis");
     w.line(rule).endl();
     w.blanks(15).text("Date:  ").text(kMonthNames[monthIndex]).text(" ").text(twoDigits(t.day))
-        .text(", ").i(t.year, 4).blanks(5).text("Time:  ")
+        .text(", ").text(yearField(t.year)).blanks(5).text("Time:  ")
         .text(twoDigits(t.hour)).text(":").text(twoDigits(t.minute)).text(":")
         .line(twoDigits(t.second)).endl();
 }
