@@ -1,0 +1,202 @@
+#include "units/number_format.h"
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+#include <string>
+
+namespace dravik {
+namespace {
+
+struct FormatCase {
+    long double value;
+    int precision;
+    const char* expected;
+    const char* why;
+};
+
+TEST(FormatGeneral, FixedOrScientificAfterRounding)
+{
+    const FormatCase cases[] = {
+        {0.0001L, 8, "0.0001", "smallest magnitude in fixed notation"},
+        {0.00005L, 8, "5E-5", "below 0.0001: scientific"},
+        {0.00001L, 8, "1E-5", ""},
+        {-0.00000025L, 8, "-2.5E-7", ""},
+        {0.0000999999999L, 8, "0.0001", "rounds up to 0.0001, then fixed"},
+        {0.000099999999L, 8, "9.9999999E-5", "eight nines stay below 0.0001"},
+        {12345678, 8, "12345678", "eight integer digits: fixed"},
+        {123456789, 8, "1.2345679E8", "nine integer digits: scientific, rounded"},
+        {99999999.4L, 8, "99999999", ""},
+        {99999999.5L, 8, "1E8", "rounds up to nine integer digits"},
+        {1e20L, 8, "1E20", "no plus sign, no leading zeros"},
+        {2, 8, "2", "no decimal point without digits after it"},
+        {0.5L, 8, "0.5", ""},
+        {-1.5L, 8, "-1.5", ""},
+        {0, 8, "0", ""},
+        {-0.0L, 8, "0", "negative zero"},
+        {1.0L / 3, 8, "0.33333333", ""},
+        {2.0L / 3, 8, "0.66666667", "rounded, not cut"},
+        {100.10000L, 8, "100.1", "trailing zeros dropped"},
+        {1.25L, 2, "1.3", "an exact half goes away from zero"},
+        {-1.25L, 2, "-1.3", "an exact half goes away from zero"},
+        {0.125L, 2, "0.13", "an exact half goes away from zero"},
+        {123456785, 8, "1.2345679E8", "an exact half goes away from zero"},
+        {0.1L, 15, "0.1", ""},
+        {3.1L, 15, "3.1", "a value shown with 15 digits hides the binary error"},
+        {1.0L / 3, 15, "0.333333333333333", ""},
+        {1.0L / 3, 18, "0.333333333333333333", ""},
+        {2.0L / 3, 18, "0.666666666666666667", ""},
+        {123456789012345678.0L, 18, "123456789012345678", "eighteen integer digits"},
+        {1e18L, 18, "1E18", ""},
+        {LDBL_MAX, 18, "1.18973149535723177E4932", "largest extended value"},
+        {-LDBL_MAX, 18, "-1.18973149535723177E4932", ""},
+        {std::numeric_limits<long double>::denorm_min(), 8, "3.6451995E-4951", "smallest extended value"},
+        {1.5L, 0, "2", "precision below 1 counts as 1"},
+        {1.0L / 3, 30, "0.333333333333333333", "precision above 18 counts as 18"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.expected) + ": " + c.why);
+        EXPECT_EQ(c.expected, FormatGeneral(c.value, c.precision));
+    }
+}
+
+TEST(FormatGeneral, NamedPrecisionsAndExponentWidth)
+{
+    EXPECT_EQ("0.33333333", FormatGeneral8(1.0L / 3));
+    EXPECT_EQ("0.333333333333333", FormatGeneral15(1.0L / 3));
+    EXPECT_EQ("0.333333333333333333", FormatGeneral18(1.0L / 3));
+    EXPECT_EQ("1.5E05", FormatGeneral(150000, 4, 2));
+    EXPECT_EQ("2E-05", FormatGeneral(0.00002L, 4, 2));
+    EXPECT_EQ("1.235E123", FormatGeneral(1.2346e123L, 4, 2));
+    EXPECT_EQ("1500", FormatGeneral(1500, 4, 2));
+}
+
+TEST(FormatGeneral, NonFiniteValuesCannotBeReadBackAsNumbers)
+{
+    const long double inf = std::numeric_limits<long double>::infinity();
+    EXPECT_EQ("INF", FormatGeneral8(inf));
+    EXPECT_EQ("-INF", FormatGeneral8(-inf));
+    EXPECT_EQ("NAN", FormatGeneral8(std::numeric_limits<long double>::quiet_NaN()));
+    for (const char* text : {"INF", "-INF", "NAN"})
+        EXPECT_FALSE(TryParseReal(text).has_value()) << text;
+}
+
+struct ParseCase {
+    const char* text;
+    char separator;
+    ParseStatus status;
+    long double value;
+};
+
+TEST(ParseReal, AcceptsTheRuntimeFormOnly)
+{
+    const ParseCase cases[] = {
+        {"1.5", '.', ParseStatus::Ok, 1.5L},
+        {"  2 ", '.', ParseStatus::Ok, 2},
+        {"-3E2", '.', ParseStatus::Ok, -300},
+        {"+7", '.', ParseStatus::Ok, 7},
+        {"1e-5", '.', ParseStatus::Ok, 1e-5L},
+        {"2.5E+3", '.', ParseStatus::Ok, 2500},
+        {".5", '.', ParseStatus::Ok, 0.5L},
+        {"5.", '.', ParseStatus::Ok, 5},
+        {"1E-5000", '.', ParseStatus::Ok, 0},
+        {"1,5", ',', ParseStatus::Ok, 1.5L},
+        {"1,5", '.', ParseStatus::Invalid, 0},
+        {"1.5", ',', ParseStatus::Invalid, 0},
+        {"", '.', ParseStatus::Invalid, 0},
+        {" ", '.', ParseStatus::Invalid, 0},
+        {".", '.', ParseStatus::Invalid, 0},
+        {"-", '.', ParseStatus::Invalid, 0},
+        {"E5", '.', ParseStatus::Invalid, 0},
+        {"1E", '.', ParseStatus::Invalid, 0},
+        {"1E+", '.', ParseStatus::Invalid, 0},
+        {"1x", '.', ParseStatus::Invalid, 0},
+        {"1 000", '.', ParseStatus::Invalid, 0},
+        {"1,000.5", '.', ParseStatus::Invalid, 0},
+        {"inf", '.', ParseStatus::Invalid, 0},
+        {"nan", '.', ParseStatus::Invalid, 0},
+        {"0x10", '.', ParseStatus::Invalid, 0},
+        {"--1", '.', ParseStatus::Invalid, 0},
+        {"1E5000", '.', ParseStatus::OutOfRange, 0},
+        {"-1E5000", '.', ParseStatus::OutOfRange, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("\"") + c.text + "\" with separator " + c.separator);
+        long double value = -99;
+        EXPECT_EQ(c.status, ParseRealWith(c.text, c.separator, value));
+        EXPECT_EQ(c.status == ParseStatus::Ok ? c.value : -99.0L, value);
+    }
+}
+
+TEST(ParseReal, ReadsBackEveryFormattedValue)
+{
+    // A value written with 18 digits and read back differs by less than one
+    // unit in the 18th digit.
+    for (long double v : {1.0L / 3, -2.0L / 7, 1e-300L, 6.02214076e23L, 1e4900L, 0.1L}) {
+        const auto back = TryParseReal(FormatGeneral18(v));
+        ASSERT_TRUE(back.has_value());
+        EXPECT_LE(std::fabs(*back - v), std::fabs(v) * 1e-17L) << FormatGeneral18(v);
+    }
+}
+
+TEST(DecimalSeparator, FormatsAndParsesFollowTheProgramSetting)
+{
+    const DecimalSeparatorGuard comma(',');
+    EXPECT_EQ(',', DecimalSeparator());
+    EXPECT_EQ("1,5", FormatGeneral8(1.5L));
+    EXPECT_EQ("-2,5E-7", FormatGeneral8(-0.00000025L));
+    EXPECT_EQ(1.5L, TryParseReal("1,5").value());
+    EXPECT_FALSE(TryParseReal("1.5").has_value());
+    EXPECT_EQ("1.5", FormatGeneralWith(1.5L, 8, 0, '.'));
+}
+
+TEST(DecimalSeparator, GuardRestoresOnScopeExitAndOnException)
+{
+    const DecimalSeparatorGuard user(',');
+    {
+        const DecimalSeparatorGuard file;
+        EXPECT_EQ('.', DecimalSeparator());
+        EXPECT_EQ("0.5", FormatGeneral8(0.5L));
+    }
+    EXPECT_EQ(',', DecimalSeparator());
+
+    try {
+        const DecimalSeparatorGuard file;
+        throw std::runtime_error("write failed");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_EQ(',', DecimalSeparator());
+
+    {
+        const DecimalSeparatorGuard outer('.');
+        {
+            const DecimalSeparatorGuard inner(';');
+            EXPECT_EQ(';', DecimalSeparator());
+        }
+        EXPECT_EQ('.', DecimalSeparator());
+    }
+    EXPECT_EQ(',', DecimalSeparator());
+}
+
+TEST(DecimalSeparator, RefusesCharactersThatBelongToNumbersOrExpressions)
+{
+    const DecimalSeparatorGuard keep('.');
+    for (char c : {'5', '-', '+', 'E', 'e', ' ', '\t', '*', '/', '^', '%', '=', '|', '&', '!', '$', '(', ')'}) {
+        SCOPED_TRACE(std::string("separator '") + c + "'");
+        try {
+            SetDecimalSeparator(c);
+            ADD_FAILURE() << "accepted";
+        } catch (const std::invalid_argument& e) {
+            EXPECT_EQ(std::string("unusable decimal separator '") + c + "'", e.what());
+        }
+        EXPECT_EQ('.', DecimalSeparator());
+    }
+    EXPECT_NO_THROW(SetDecimalSeparator(','));
+    EXPECT_EQ(',', DecimalSeparator());
+}
+
+} // namespace
+} // namespace dravik
