@@ -1,9 +1,677 @@
-#include "capacity.h"
+#include "engine/capacity.h"
+
+#include "engine/output_streams.h"
+#include "engine/problem_model.h"
+#include "engine/report.h"
+#include "engine/soil_resistance.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
 
 namespace dravik::engine {
 
-int analyseCapacity(ProblemModel& /*model*/, OutputStreams& /*out*/) {
-    return 8;
+namespace {
+
+// ---- constants -------------------------------------------------------------------
+
+constexpr float kDiameterStepFt = 0.5f;            // the diameter loop's step (0.1524 m in SI runs too)
+constexpr float kDiameterLoopSlackFt = 0.02f;      // the loop runs while D < DIALIM + 0.02 ft
+constexpr float kSmallShaftToeLimitFt = 3.52f;     // toe height 0.25 ft up to this stem, 0.5 ft above
+constexpr float kSmallToeHeightFt = 0.25f;
+constexpr float kLargeToeHeightFt = 0.5f;
+constexpr float kCuFtPerCuYd = 27.0f;
+constexpr float kSteelFraction = 0.01f;            // one percent of the stem area
+constexpr float kSquareInchesPerSquareFoot = 144.0f;
+constexpr float kConcreteUnitWeightPcf = 150.0f;
+constexpr float kLbPerTon = 2000.0f;
+constexpr float kWaterTonsPerCuFt = 0.0312f;       // 62.4 pcf
+constexpr float kQuarterPi = 0.7854f;
+constexpr float kMinCarriedSideTons = 1e-10f;      // QS carried to the next step at least this
+constexpr float kNoAveragingBelowFt = 1.0f;        // stems under 1 ft use the base at the tip alone
+constexpr float kRockNoteStrengthPsf = 144000.0f;  // 1000 psi
+
+bool isRockType(int type) { return type >= kStrongRockSideOrBase && type <= kStrongRockSideAndBase; }
+bool isStrongRock(int type) { return type == kStrongRockSideOrBase || type == kStrongRockSideAndBase; }
+bool hasPointRoutine(int type) { return type == kDecomposedRock || type == kWeakRock; }
+
+// Nearest whole foot, halves up (layer bottoms, lengths, BS).
+float roundToFoot(float ft) { return std::floor(ft + 0.5f); }
+int wholeFeet(float ft) { return static_cast<int>(ft); }
+
+float degreesToRadians(float deg) { return deg * kPi / 180.0f; }
+
+// ---- the walk's own values ----------------------------------------------------
+
+// Everything the rock point routines (types 5 and 6) may need at one step of
+// the walk.
+struct RockPointStep {
+    int layerEntry = 0;               // entry of the step's layer in model.layers
+    float depthFt = 0.0f;             // z
+    float dzFt = 0.0f;                // below the top of the layer
+    float thicknessFt = 0.0f;         // H
+    float effectiveStressPsf = 0.0f;  // σv' at z
+    float proposedDepthFt = 0.0f;     // L of the rock routines (mode 1: middle of the layer + TOPLEN)
+    float stemDiameterFt = 0.0f;      // D
+    float baseDiameterFt = 0.0f;      // Db
+    float baseAreaFt2 = 0.0f;         // Ab
+    float perimeterFt = 0.0f;         // P
+    float diameterRatio = 1.0f;       // D / DSTART
+    float dStartFt = 0.0f;            // DSTART
+};
+
+// What a rock point routine returns: the shear term that replaces S (psf) and
+// the base resistance of a tip at the step (tons).
+struct RockPointResult {
+    bool available = false;
+    float unitSidePsf = 0.0f;
+    float baseTons = 0.0f;
+};
+
+// The design shaft of the current diameter as the settlement routines see it.
+struct DesignShaft {
+    int tipLayerEntry = 0;            // entry of the layer that contains the tip
+    int rowCount = 0;                 // rows of this diameter
+    int lastLengthIndex = 0;          // per-length index of the design row
+    float stemDiameterFt = 0.0f;
+    float baseDiameterFt = 0.0f;      // a strong-rock tip replaces it by the socket diameter
+    float bellHeightFt = 0.0f;
+    float ignoredBottomFt = 0.0f;     // BS, rounded
+    float bellZoneFt = 0.0f;          // h_bell + BS
+    float lengthFt = 0.0f;            // L of the design row (tip depth)
+    float sideTons = 0.0f;            // QS of the design row
+    float baseTons = 0.0f;            // QB of the design row (WT in uplift)
+    float diameterRatio = 1.0f;
+    float sideAboveWeakRockTons = 0.0f;
+    float lastPointDepthFt = 0.0f;            // last point the walk evaluated
+    float lastPointEffectiveStressPsf = 0.0f; // σv' there
+};
+
+void writeRoutineUnavailable(OutputStreams& out, const std::string& what)
+{
+    out.notes.blankLines(1).text("     ").text(what).line(" IS NOT YET SUPPORTED BY THIS ENGINE;");
+    out.notes.line("     THE ANALYSIS STOPS HERE.");
+}
+
+// ---- calls into the rock and settlement routines ---------------------------------
+
+// Weak rock (type 6): unit side resistance and base resistance at a step.
+RockPointResult pointResistanceWeakRock(ProblemModel& /*model*/, const RockPointStep& step, OutputStreams& out)
+{
+    writeRoutineUnavailable(out, "WEAK ROCK (SOIL TYPE 6) IN LAYER " + std::to_string(step.layerEntry - 1));
+    return {};
+}
+
+// Decomposed rock / IGM (type 5): unit side resistance and base resistance at a step.
+RockPointResult pointResistanceDecomposedRock(ProblemModel& /*model*/, const RockPointStep& step, OutputStreams& out)
+{
+    writeRoutineUnavailable(out, "DECOMPOSED ROCK (SOIL TYPE 5) IN LAYER " + std::to_string(step.layerEntry - 1));
+    return {};
+}
+
+// Resets the running mean of the weak-rock core modulus.
+void resetRunningModulusMean(ProblemModel& model)
+{
+    model.weakRockModulusSamples = 0;
+    model.weakRockModulusSumTsf = 0.0f;
+}
+
+// Tip in soil: the t-z settlement solver, three times (curve numbers 1, 2, 3).
+// Returns 0, the solver's error flag, or 8 when the solver is not available.
+int settlementInSoil(ProblemModel& /*model*/, const DesignShaft& /*shaft*/, OutputStreams& out)
+{
+    writeRoutineUnavailable(out, "THE T-Z SETTLEMENT OF A SHAFT WITH ITS TIP IN SOIL");
+    return kCapacityRoutineUnavailable;
+}
+
+// Tip in strong rock (types 4 and 7): the trend-curve routine. It may replace
+// the shaft's base diameter by the socket diameter. False when not available.
+bool settlementInStrongRock(ProblemModel& /*model*/, DesignShaft& /*shaft*/, OutputStreams& out)
+{
+    writeRoutineUnavailable(out, "THE LOAD-SETTLEMENT OF A SHAFT WITH ITS TIP IN STRONG ROCK");
+    return false;
+}
+
+// Tip in decomposed rock (type 5). False when not available.
+bool settlementInDecomposedRock(ProblemModel& /*model*/, const DesignShaft& /*shaft*/, OutputStreams& out)
+{
+    writeRoutineUnavailable(out, "THE LOAD-SETTLEMENT OF A SHAFT WITH ITS TIP IN DECOMPOSED ROCK");
+    return false;
+}
+
+// Tip in weak rock (type 6). False when not available.
+bool settlementInWeakRock(ProblemModel& /*model*/, const DesignShaft& /*shaft*/, OutputStreams& out)
+{
+    writeRoutineUnavailable(out, "THE LOAD-SETTLEMENT OF A SHAFT WITH ITS TIP IN WEAK ROCK");
+    return false;
+}
+
+// Load-settlement curves of the design shaft, by the type of the tip layer.
+// Returns 0, the settlement solver's error flag, or 8 when the routine for the
+// tip is not available.
+int settlementOfDesignShaft(ProblemModel& model, DesignShaft& shaft, OutputStreams& out)
+{
+    const int tipType = model.layers[shaft.tipLayerEntry].soilType;
+    if (!isRockType(tipType)) {
+        const int flag = settlementInSoil(model, shaft, out);
+        if (flag != 0)
+            return flag;
+    } else if (isStrongRock(tipType)) {
+        if (!settlementInStrongRock(model, shaft, out))
+            return kCapacityRoutineUnavailable;
+    } else if (tipType == kDecomposedRock) {
+        if (!settlementInDecomposedRock(model, shaft, out))
+            return kCapacityRoutineUnavailable;
+    }
+    resetRunningModulusMean(model);
+    if (tipType == kWeakRock && !settlementInWeakRock(model, shaft, out))
+        return kCapacityRoutineUnavailable;
+    return 0;
+}
+
+// ---- input that cannot be analysed ------------------------------------------------
+
+bool shaftInputUsable(const ProblemModel& model, OutputStreams& out)
+{
+    std::string problem;
+    if (!(model.dStartFt > 0.0f))
+        problem = "THE SHAFT DIAMETER MUST BE GREATER THAN ZERO.";
+    else if (!model.isLrfd() && !(model.fsSide > 0.0f && model.fsBase > 0.0f))
+        problem = "THE FACTORS OF SAFETY MUST BE GREATER THAN ZERO.";
+    if (problem.empty())
+        return true;
+    const auto write = [&](FixedFormatWriter& w) {
+        w.blankLines(2).line("     *********************ERROR**********************");
+        w.text("     ").line(problem);
+        w.line("     THE ANALYSIS WAS NOT RUN.").blankLines(2);
+    };
+    write(out.console);
+    write(out.notes);
+    write(out.report);
+    return false;
+}
+
+void writeBellAngleMissing(OutputStreams& out)
+{
+    out.notes.blankLines(2).line("     *********************WARNING**********************");
+    out.notes.line("     A BELL IS GIVEN WITHOUT A BELL ANGLE; THE SHAFT IS ANALYSED");
+    out.notes.line("     AS A STRAIGHT SHAFT.").blankLines(2);
+}
+
+void writeIncreaseSoilDepth(OutputStreams& out)
+{
+    out.notes.endl()
+        .line("       INCREASE THE SOIL DEPTH TO GIVE ENOUGH LENGTH FOR")
+        .line("       COMPUTING THE BASE RESISTANCE- AT LEAST TWO DIAMETER");
+}
+
+void writeNeedAnotherSoilLayer(OutputStreams& out)
+{
+    for (FixedFormatWriter* w : {&out.console, &out.notes, &out.report})
+        w->endl().line("   *********** NEED ANOTHER SOIL LAYER ************");
+}
+
+void writeProfileTooLongForShaft(OutputStreams& out)
+{
+    out.notes.blankLines(2).line("     *********************WARNING**********************");
+    out.notes.line("     SHAFT LENGTHS BEYOND 500 FT (152.4 M) ARE NOT ANALYSED;");
+    out.notes.line("     THE WALK DOWN THE PROFILE STOPS THERE.").blankLines(2);
+}
+
+// ---- the analysis of one diameter --------------------------------------------------
+
+// State that lives through the whole run.
+struct RunState {
+    MostEfficientShaft best;
+    bool anyRows = false;
+    float lastRockQuPsf = 0.0f;       // last rock qu computed in the run
+    bool bellAngleNoted = false;
+    bool depthLimitNoted = false;
+};
+
+// The layer (entry) that contains a length: the first, from the top, whose
+// bottom lies below it; the deepest layer when none does.
+int layerEntryContaining(const ProblemModel& model, float lengthFt)
+{
+    for (int k = 1; k <= model.layerCount; ++k)
+        if (model.fileLayer(k).bottomDepthFt > lengthFt)
+            return layerEntryOf(k);
+    return layerEntryOf(model.layerCount);
+}
+
+// Effective vertical stress at the bottom of the ignored top length (psf):
+// the weight of the soil above TOPLEN, less the pore pressure there. Within
+// the first layer this is (γ at TOPLEN + γ_top)/2 · TOPLEN − u; deeper, every
+// layer above TOPLEN adds its own weight.
+float effectiveStressAtIgnoredTop(const ProblemModel& model)
+{
+    const float topLen = model.topLenFt;
+    if (topLen <= 0.0f)
+        return 0.0f;
+    float total = 0.0f;
+    float top = 0.0f;
+    for (int k = 1; k <= model.layerCount && top < topLen; ++k) {
+        const Layer& layer = model.fileLayer(k);
+        const float bottom = std::min(layer.bottomDepthFt, topLen);
+        const float thickness = layer.bottomDepthFt - top;
+        if (bottom > top) {
+            const float gammaTop = layer.unitWeightPcf.top;
+            const float gammaBottom = interpolateInLayer(layer.unitWeightPcf, bottom - top, thickness);
+            total += (gammaBottom + gammaTop) / 2.0f * (bottom - top);
+        }
+        top = layer.bottomDepthFt;
+    }
+    const float water = model.waterTableDepthFt;
+    if (water < topLen)
+        total -= (topLen - std::max(water, 0.0f)) * kWaterUnitWeightPcf;
+    return total;
+}
+
+void clearLengthTables(ProblemModel& m)
+{
+    m.sideResistanceTons = {};
+    m.baseResistanceTons = {};
+    m.unitSideResistanceTsf = {};
+    m.lrfdSideResistanceTons = {};
+    m.soilAboveRock = {};
+    m.lengthFt = {};
+    m.volumeCuYd = {};
+    m.tzLayerRecords = {};
+}
+
+struct WalkResult {
+    int status = kCapacityCompleted;
+    int lastIndex = 0;                // last k stored
+    int twoDiameterDepthFt = 0;       // L2D after the walk
+    float sideAboveWeakRockTons = 0.0f;
+    float lastPointDepthFt = 0.0f;
+    float lastPointEffectiveStressPsf = 0.0f;
+};
+
+// The one-foot walk down the profile for one diameter: fills the per-length
+// tables and the per-layer records.
+WalkResult walkProfile(ProblemModel& m, const ShaftGeometry& shaft, RunState& run, OutputStreams& out)
+{
+    WalkResult walk;
+    walk.twoDiameterDepthFt = shaft.twoDiameterDepthFt;
+    const StepLoading loading{m.loadingType == 2, m.upliftReductionFactor, m.ratio, m.sandEndBearingOption};
+
+    float effectiveStress = 0.0f;
+    float walkDepth = m.topLenFt;
+    bool ignoredTopAdded = false;
+    bool weakRockSideSet = false;
+    int soilAboveRock = 1;
+    float sidePrevious = 0.0f;
+    float lrfdPrevious = 0.0f;
+
+    for (int k = 1; k <= m.layerCount; ++k) {
+        const int entry = layerEntryOf(k);
+        Layer& layer = m.layers[entry];
+        if (!(layer.bottomDepthFt > m.topLenFt))
+            continue;
+        layer.bottomDepthFt = roundToFoot(layer.bottomDepthFt);
+        layer.topDepthFt = k == 1 ? 0.0f : m.fileLayer(k - 1).bottomDepthFt;
+        const float top = layer.topDepthFt;
+        const float thickness = layer.bottomDepthFt - top;
+        const int steps = wholeFeet(layer.bottomDepthFt) - wholeFeet(walkDepth);
+        if (!ignoredTopAdded) {
+            effectiveStress += effectiveStressAtIgnoredTop(m);
+            ignoredTopAdded = true;
+        }
+        TzLayerRecord& record = m.tzLayerRecords[entry];
+
+        for (int s = 1; s <= steps; ++s) {
+            const float z = walkDepth + static_cast<float>(s);
+            const float dz = z - top;
+            const float length = z + shaft.ignoredBottomFt + shaft.bellHeightFt;
+            const int index = static_cast<int>(roundToFoot(length));
+            if (index < 1)
+                continue;
+            if (index > kLengthEntries) {
+                if (!run.depthLimitNoted)
+                    writeProfileTooLongForShaft(out);
+                run.depthLimitNoted = true;
+                return walk;
+            }
+
+            // One foot of soil: submerged below the water table.
+            const float gamma = interpolateInLayer(layer.unitWeightPcf, dz, thickness);
+            effectiveStress += m.waterTableDepthFt < z ? gamma - kWaterUnitWeightPcf : gamma;
+
+            StepPoint point;
+            point.depthFt = z;
+            point.dzFt = dz;
+            point.thicknessFt = thickness;
+            point.effectiveStressPsf = effectiveStress;
+            point.waterTableDepthFt = m.waterTableDepthFt;
+            point.stemPerimeterFt = shaft.perimeterFt;
+            point.baseDiameterFt = shaft.baseDiameterFt;
+            point.baseAreaFt2 = shaft.baseAreaFt2;
+            point.diameterRatio = shaft.diameterRatio;
+
+            SoilAtStep soil = soilAtStep(layer, point, loading);
+            writeSoilMessages(soil, out);
+
+            float pointBaseTons = 0.0f;
+            if (hasPointRoutine(layer.soilType)) {
+                if (m.computationMode == 1)
+                    m.proposedDepthFt = (top + layer.bottomDepthFt) / 2.0f + m.topLenFt;
+                RockPointStep rockStep{entry,
+                                       z,
+                                       dz,
+                                       thickness,
+                                       effectiveStress,
+                                       m.proposedDepthFt,
+                                       shaft.stemDiameterFt,
+                                       shaft.baseDiameterFt,
+                                       shaft.baseAreaFt2,
+                                       shaft.perimeterFt,
+                                       shaft.diameterRatio,
+                                       m.dStartFt};
+                const RockPointResult r = layer.soilType == kWeakRock
+                                              ? pointResistanceWeakRock(m, rockStep, out)
+                                              : pointResistanceDecomposedRock(m, rockStep, out);
+                if (!r.available) {
+                    walk.status = kCapacityRoutineUnavailable;
+                    return walk;
+                }
+                soil.shearTermPsf = r.unitSidePsf;
+                pointBaseTons = r.baseTons;
+            }
+
+            const SideAtStep side = sideAtStep(soil, point, loading);
+            const BaseAtStep base = baseAtStep(layer, soil, point, loading, pointBaseTons);
+            writeBaseMessages(base, out);
+
+            const float sideTons = sidePrevious + side.sideForceTons;
+            const float lrfdTons = lrfdPrevious + side.sideForceTons * layer.lrfdSideFactor;
+            if (isStrongRock(layer.soilType))
+                soilAboveRock = 0;
+            if (isRockType(layer.soilType))
+                run.lastRockQuPsf = soil.rock.quPsf;
+            if (layer.soilType == kWeakRock && !weakRockSideSet) {
+                walk.sideAboveWeakRockTons = sideTons;
+                weakRockSideSet = true;
+            }
+
+            m.sideResistanceTons[index] = sideTons;
+            m.baseResistanceTons[index] = base.qbTons;
+            m.unitSideResistanceTsf[index] = side.unitSideTsf;
+            m.lrfdSideResistanceTons[index] = lrfdTons;
+            m.soilAboveRock[index] = soilAboveRock;
+            m.lengthFt[index] = static_cast<float>(index);
+            m.volumeCuYd[index] = shaftVolumeCuYd(shaft, static_cast<float>(index));
+
+            const float unitBaseTsf = base.baseAreaFt2 > 0.0f ? base.qbTons / base.baseAreaFt2 : 0.0f;
+            if (s == 1) {
+                record.firstStepDepthFt = z;
+                record.firstStepUnitSideTsf = side.unitSideTsf;
+                record.firstStepUnitBaseTsf = unitBaseTsf;
+            }
+            record.lastStepDepthFt = z;
+            record.lastStepUnitSideTsf = side.unitSideTsf;
+            record.lastStepUnitBaseTsf = unitBaseTsf;
+            record.lastStepLengthFt = static_cast<float>(index);
+            record.lastStepSideResistanceTons = sideTons;
+
+            if (isRockType(layer.soilType))
+                walk.twoDiameterDepthFt = static_cast<int>(2.0f * std::sqrt(base.baseAreaFt2 / kQuarterPi));
+
+            sidePrevious = std::max(sideTons, kMinCarriedSideTons);
+            lrfdPrevious = lrfdTons;
+            walk.lastIndex = index;
+            walk.lastPointDepthFt = z;
+            walk.lastPointEffectiveStressPsf = effectiveStress;
+        }
+        walkDepth = std::max(layer.bottomDepthFt, m.topLenFt);
+    }
+    return walk;
+}
+
+// Base resistance of a base at row j, averaged over two base diameters below
+// it with weights rising from 0 at the tip to 0.6 at one base diameter and
+// falling to 0.4 at two. Below a layer of soil over rock, rock values are
+// replaced by the last soil value, so a tip in soil is not credited with the
+// rock below it.
+float averagedBaseTons(const ProblemModel& m, const ShaftGeometry& shaft, int j, int twoDiameterDepthFt)
+{
+    const int offset = wholeFeet(shaft.bellHeightFt + shaft.ignoredBottomFt);
+    if (shaft.stemDiameterFt < kNoAveragingBelowFt)
+        return m.baseResistanceTons[j + offset];
+    const int j0 = j + offset + 1;
+    float weighted = 0.0f;
+    float weights = 0.0f;
+    float lastSoilValue = m.baseResistanceTons[j0];
+    const bool soilAtTop = m.soilAboveRock[j0] == 1;
+    for (int i = j0; i <= j0 + twoDiameterDepthFt - 1; ++i) {
+        const float x = static_cast<float>(i - j0) / static_cast<float>(twoDiameterDepthFt);
+        const float w = x <= 0.5f ? 0.6f * x / 0.5f : 0.6f * (2.0f - x) / 1.5f;
+        float value = m.baseResistanceTons[i];
+        if (m.soilAboveRock[i] == 1)
+            lastSoilValue = value;
+        else if (soilAtTop)
+            value = lastSoilValue;
+        weighted += w * value;
+        weights += w;
+    }
+    // Fewer than two feet below the tip: nothing to average over.
+    if (!(weights > 0.0f))
+        return m.baseResistanceTons[j + offset];
+    return weighted / weights;
+}
+
+CapacityRow capacityRow(const ProblemModel& m, const ShaftGeometry& shaft, int j, int twoDiameterDepthFt)
+{
+    CapacityRow row;
+    row.lengthIndex = j;
+    float base = averagedBaseTons(m, shaft, j, twoDiameterDepthFt);
+    row.sideTons = m.sideResistanceTons[j];
+    row.lengthFt = m.lengthFt[j] > 0.0f ? m.lengthFt[j] : static_cast<float>(j);
+    row.volumeCuYd = m.volumeCuYd[j] > 0.0f ? m.volumeCuYd[j] : shaftVolumeCuYd(shaft, row.lengthFt);
+
+    const Layer& tipLayer = m.layers[layerEntryContaining(m, row.lengthFt)];
+    float lrfdBase = tipLayer.lrfdTipFactor * base;
+    float fsBase = m.fsBase;
+    if (m.loadingType == 2) {
+        // Uplift: the shaft's own weight, buoyant below the water table,
+        // takes the place of the base resistance.
+        const float buoyancy = row.lengthFt > m.waterTableDepthFt
+                                   ? (row.lengthFt - m.waterTableDepthFt) * kWaterTonsPerCuFt *
+                                         shaft.stemDiameterFt * shaft.stemDiameterFt * kQuarterPi
+                                   : 0.0f;
+        const float weight = row.volumeCuYd * kCuFtPerCuYd * kConcreteUnitWeightPcf / kLbPerTon - buoyancy;
+        base = weight;
+        lrfdBase = weight;
+        fsBase = 1.0f;
+    }
+    row.baseTons = base;
+    row.ultimateTons = base + row.sideTons;
+    row.lrfdSideTons = m.lrfdSideResistanceTons[j];
+    row.lrfdBaseTons = lrfdBase;
+    if (!m.isLrfd()) {
+        row.sideOverFsTons = row.sideTons / m.fsSide;
+        row.baseOverFsTons = base / fsBase;
+        row.allowableBaseTons = row.sideTons + row.baseOverFsTons;
+        row.allowableTons = row.sideOverFsTons + row.baseOverFsTons;
+    }
+    row.efficiency = row.volumeCuYd > 0.0f ? row.ultimateTons / row.volumeCuYd : 0.0f;
+    return row;
+}
+
+float allowableCapacityTons(const ProblemModel& m, const CapacityRow& row)
+{
+    return m.isLrfd() ? row.lrfdSideTons + row.lrfdBaseTons : row.allowableTons;
+}
+
+// Analyses one stem diameter. Returns the run's status after it.
+int analyseDiameter(ProblemModel& m, float stemDiameterFt, int blockCount, RunState& run, OutputStreams& out)
+{
+    ShaftGeometry shaft = shaftGeometry(m, stemDiameterFt);
+    if (m.ratio > 0.0f && !(m.bellAngleDeg > 0.0f) && !run.bellAngleNoted) {
+        writeBellAngleMissing(out);
+        run.bellAngleNoted = true;
+    }
+    const ReportStyle style = reportStyleOf(m);
+    out.toConsoleThenReport([&](FixedFormatWriter& w) {
+        writeShaftSection(w, m, shaft);
+        writeResultsLegend(w, style);
+        writeTableHeading(w, style);
+    });
+
+    clearLengthTables(m);
+    const WalkResult walk = walkProfile(m, shaft, run, out);
+    if (walk.status != kCapacityCompleted)
+        return walk.status;
+
+    // Rows: from just below the ignored top, bell and bottom lengths down to
+    // where two base diameters of soil remain below the base.
+    const int offset = wholeFeet(shaft.bellHeightFt + shaft.ignoredBottomFt);
+    const int firstRow = static_cast<int>(roundToFoot(shaft.ignoredBottomFt + m.topLenFt + shaft.bellHeightFt)) + 1;
+    const int lastRow = walk.lastIndex - walk.twoDiameterDepthFt - offset - 1;
+    if (lastRow < firstRow)
+        writeIncreaseSoilDepth(out);
+
+    std::vector<CapacityRow> rows;
+    bool designReached = false;
+    int tipLayerEntry = 0;
+    for (int j = std::max(firstRow, 1); j <= lastRow; ++j) {
+        const CapacityRow row = capacityRow(m, shaft, j, walk.twoDiameterDepthFt);
+        const PrintedRow printed = printedRow(row, style);
+        writeRow(out.console, printed, style);
+        if (m.computationMode == 1)
+            writeRow(out.report, printed, style);
+        rows.push_back(row);
+        if (m.computationMode == 1 && m.designLoadTons < allowableCapacityTons(m, row)) {
+            designReached = true;
+            tipLayerEntry = layerEntryContaining(m, row.lengthFt);
+            break;
+        }
+        if (m.computationMode == 2 && m.proposedDepthFt <= row.lengthFt) {
+            designReached = true;
+            tipLayerEntry = layerEntryContaining(m, row.lengthFt);
+            resetRunningModulusMean(m);
+            break;
+        }
+    }
+
+    if (m.computationMode == 2 || !designReached)
+        writeRowsAtOutputIncrement(out.report, m, shaft, rows);
+    if (m.computationMode == 1 && !designReached) {
+        writeNeedAnotherSoilLayer(out);
+        return kCapacityNeedAnotherSoilLayer;
+    }
+
+    if (!rows.empty()) {
+        run.anyRows = true;
+        const CapacityRow& last = rows.back();
+        DesignShaft design;
+        design.tipLayerEntry = tipLayerEntry != 0 ? tipLayerEntry : layerEntryContaining(m, last.lengthFt);
+        design.rowCount = static_cast<int>(rows.size());
+        design.lastLengthIndex = last.lengthIndex;
+        design.stemDiameterFt = shaft.stemDiameterFt;
+        design.baseDiameterFt = shaft.baseDiameterFt;
+        design.bellHeightFt = shaft.bellHeightFt;
+        design.ignoredBottomFt = shaft.ignoredBottomFt;
+        design.bellZoneFt = shaft.bellHeightFt + shaft.ignoredBottomFt;
+        design.lengthFt = last.lengthFt;
+        design.sideTons = last.sideTons;
+        design.baseTons = last.baseTons;
+        design.diameterRatio = shaft.diameterRatio;
+        design.sideAboveWeakRockTons = walk.sideAboveWeakRockTons;
+        design.lastPointDepthFt = walk.lastPointDepthFt;
+        design.lastPointEffectiveStressPsf = walk.lastPointEffectiveStressPsf;
+
+        const int settled = settlementOfDesignShaft(m, design, out);
+        if (settled != 0)
+            return settled;
+
+        if (last.efficiency > run.best.efficiency) {
+            run.best.found = true;
+            run.best.efficiency = last.efficiency;
+            run.best.lengthFt = last.lengthFt;
+            run.best.stemDiameterFt = shaft.stemDiameterFt;
+            run.best.baseDiameterFt = design.baseDiameterFt;
+            run.best.volumeCuYd = last.volumeCuYd;
+            run.best.ultimateTons = last.ultimateTons;
+        }
+    }
+
+    writePlotBlock(out.plot, m, blockCount, rows);
+    if (m.computationMode == 2 && (rows.empty() || rows.back().lengthFt < m.proposedDepthFt))
+        writeProposedDepthNotReachedNote(out.console);
+    if (m.curveCount < 2 && !rows.empty())
+        writeRockLoadSettlementTable(out.report, m);
+    return kCapacityCompleted;
+}
+
+}  // namespace
+
+// ---- geometry -------------------------------------------------------------------------
+
+ShaftGeometry shaftGeometry(const ProblemModel& model, float stemDiameterFt)
+{
+    ShaftGeometry g;
+    const float d = stemDiameterFt;
+    g.stemDiameterFt = d;
+    g.diameterRatio = model.dStartFt > 0.0f ? d / model.dStartFt : 1.0f;
+    // A bell needs a bell angle; without one the shaft is taken as straight.
+    g.belled = model.ratio > 0.0f && model.bellAngleDeg > 0.0f;
+    g.baseDiameterFt = g.belled ? model.ratio * d : d;
+    const float db = g.baseDiameterFt;
+    g.stemAreaFt2 = kPi * d * d / 4.0f;
+    g.baseAreaFt2 = kPi * db * db / 4.0f;
+    if (g.belled) {
+        g.toeHeightFt = d <= kSmallShaftToeLimitFt ? kSmallToeHeightFt : kLargeToeHeightFt;
+        g.bellHeightFt = (db - d) / (2.0f * std::tan(degreesToRadians(model.bellAngleDeg))) + g.toeHeightFt;
+        // Frustum of the bell on a cylindrical toe.
+        const float frustum = kPi * (g.bellHeightFt - g.toeHeightFt) / 3.0f *
+                              (d * d / 4.0f + db * db / 4.0f + d * db / 4.0f);
+        g.bellVolumeCuYd = (frustum + g.toeHeightFt * g.baseAreaFt2) / kCuFtPerCuYd;
+    }
+    g.perimeterFt = kPi * d;
+    g.steelAreaIn2 = kPi * d * d * kSteelFraction / 4.0f * kSquareInchesPerSquareFoot;
+    g.ignoredBottomFt = roundToFoot(model.bsFt);
+    g.twoDiameterDepthFt = static_cast<int>(2.0f * db);
+    return g;
+}
+
+float shaftVolumeCuYd(const ShaftGeometry& shaft, float lengthFt)
+{
+    return (lengthFt - shaft.bellHeightFt) * shaft.stemAreaFt2 / kCuFtPerCuYd + shaft.bellVolumeCuYd;
+}
+
+std::vector<float> stemDiametersFt(float dStartFt, float diaLimFt)
+{
+    std::vector<float> diameters;
+    if (!(dStartFt > 0.0f))
+        return diameters;
+    for (float d = dStartFt; d < diaLimFt + kDiameterLoopSlackFt; d += kDiameterStepFt)
+        diameters.push_back(d);
+    return diameters;
+}
+
+// ---- the run ---------------------------------------------------------------------------
+
+int analyseCapacity(ProblemModel& model, OutputStreams& out)
+{
+    if (!shaftInputUsable(model, out))
+        return kCapacityInvalidInput;
+
+    const std::vector<float> diameters = stemDiametersFt(model.dStartFt, model.diaLimFt);
+    const int blockCount = static_cast<int>(diameters.size());
+    RunState run;
+    for (float d : diameters) {
+        const int status = analyseDiameter(model, d, blockCount, run, out);
+        if (status != kCapacityCompleted)
+            return status;
+    }
+
+    if (run.anyRows && run.best.found)
+        out.toConsoleThenReport([&](FixedFormatWriter& w) { writeMostEfficientShaft(w, run.best, model.isSI()); });
+    if (model.layerCount > 0 && model.fileLayer(model.layerCount).soilType == kShale &&
+        run.lastRockQuPsf < kRockNoteStrengthPsf)
+        writeRockNote(out.report);
+    return kCapacityCompleted;
 }
 
 }  // namespace dravik::engine

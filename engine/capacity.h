@@ -1,16 +1,84 @@
-// Axial capacity of drilled shafts versus depth for a range of diameters.
+// Axial capacity of drilled shafts versus length for a range of stem
+// diameters: the diameter loop, the one-foot walk down the profile with the
+// effective stress, the per-length tables, the result rows with the base
+// resistance averaged over two base diameters below the tip, ASD or LRFD
+// columns, uplift with the shaft weight, the design-load search (computation
+// mode 1) and the evaluation of a proposed length (computation mode 2).
+//
+// Internal units: ft, tons, psf; the report converts at print time.
 #pragma once
+
+#include <vector>
 
 namespace dravik::engine {
 
 struct ProblemModel;
 struct OutputStreams;
 
-// Runs the capacity analysis of one problem: the diameter loop, the walk
-// down the profile, the per-length rows and (for computation mode 1) the
-// design-load search. Returns the run's result code: 0 normal, 3 when the
-// profile is too shallow for the shaft ("NEED ANOTHER SOIL LAYER"), 8 when a
-// layer type or tip condition is met whose routine is not available.
+// Result codes of the capacity analysis (the run's return value).
+inline constexpr int kCapacityCompleted = 0;
+inline constexpr int kCapacityNeedAnotherSoilLayer = 3;   // design load not reached in the profile
+inline constexpr int kCapacityInvalidInput = 6;           // shaft or safety values that cannot be analysed
+inline constexpr int kCapacityRoutineUnavailable = 8;     // a layer type or tip without its routine
+
+// Geometry of the current stem diameter (π = 3.142).
+struct ShaftGeometry {
+    float stemDiameterFt = 0.0f;    // D
+    float baseDiameterFt = 0.0f;    // Db: D for a straight shaft, RATIO·D for a bell
+    float stemAreaFt2 = 0.0f;       // π D²/4
+    float baseAreaFt2 = 0.0f;       // Ab = π Db²/4
+    bool belled = false;
+    float toeHeightFt = 0.0f;       // h0: 0.25 ft up to D = 3.52 ft, else 0.5 ft (bells only)
+    float bellHeightFt = 0.0f;      // h_bell = (Db − D)/(2 tan BELANG) + h0 ("END OF STEM TO BASE")
+    float bellVolumeCuYd = 0.0f;    // underream volume
+    float perimeterFt = 0.0f;       // P = π D
+    float steelAreaIn2 = 0.0f;      // 1 % of the stem area
+    float diameterRatio = 1.0f;     // D / DSTART
+    float ignoredBottomFt = 0.0f;   // BS rounded to the nearest foot
+    int twoDiameterDepthFt = 0;     // L2D = whole part of 2 Db
+};
+
+ShaftGeometry shaftGeometry(const ProblemModel& model, float stemDiameterFt);
+
+// Concrete volume of a shaft of length L: (L − h_bell)·A_stem/27 + V_bell (cu yd).
+float shaftVolumeCuYd(const ShaftGeometry& shaft, float lengthFt);
+
+// Stem diameters the loop analyses: DSTART, DSTART + 0.5 ft, … while
+// D < DIALIM + 0.02 ft.
+std::vector<float> stemDiametersFt(float dStartFt, float diaLimFt);
+
+// One row of the capacity table, in internal units (ft, cu yd, tons).
+struct CapacityRow {
+    int lengthIndex = 0;            // j, index of the per-length tables
+    float lengthFt = 0.0f;
+    float volumeCuYd = 0.0f;
+    float sideTons = 0.0f;          // QS
+    float baseTons = 0.0f;          // QB averaged below the base, or WT in uplift
+    float ultimateTons = 0.0f;      // QU
+    float allowableBaseTons = 0.0f; // QBD = QS + QB/FS base
+    float allowableTons = 0.0f;     // QDN = QS/FS side + QB/FS base
+    float sideOverFsTons = 0.0f;    // QS/FS side
+    float baseOverFsTons = 0.0f;    // QB/FS base (WT in uplift)
+    float lrfdSideTons = 0.0f;
+    float lrfdBaseTons = 0.0f;      // tip factor × QB (WT in uplift)
+    float efficiency = 0.0f;        // QU / volume (tons per cu yd)
+};
+
+// The most efficient shaft of all diameters (largest QU per volume).
+struct MostEfficientShaft {
+    bool found = false;
+    float stemDiameterFt = 0.0f;
+    float baseDiameterFt = 0.0f;
+    float lengthFt = 0.0f;
+    float volumeCuYd = 0.0f;
+    float ultimateTons = 0.0f;
+    float efficiency = 0.0f;
+};
+
+// Runs the capacity analysis of one problem. Returns 0, or 3 after "NEED
+// ANOTHER SOIL LAYER", 6 for shaft values that cannot be analysed, 8 when a
+// layer type or tip condition has no routine, or the settlement solver's
+// error flag (2 or 4).
 int analyseCapacity(ProblemModel& model, OutputStreams& out);
 
 }  // namespace dravik::engine
