@@ -16,10 +16,12 @@ TDataEdit::TDataEdit(QWidget* parent) : QLineEdit(parent)
     model_.SetTextChangedHandler([this] { showModelText(); });
     model_.SetLabelChangedHandler([this] { refreshLabel(); });
     showModelText();
-    // Text typed by the user goes to the model; text the model writes itself
-    // comes back through showModelText (setText does not emit textEdited).
-    connect(this, &QLineEdit::textEdited, this,
-            [this](const QString& text) { model_.SetText(text.toStdString()); });
+    // Every text change that did not come from the model (typing, pasting,
+    // a program's setText) goes to the model.
+    connect(this, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (!showingModelText_)
+            model_.SetText(text.toStdString());
+    });
 }
 
 void TDataEdit::SetEditLabel(QLabel* label)
@@ -61,10 +63,6 @@ void TDataEdit::runExitCheck()
         return;
     checking_ = true;
     emit Exited();
-    // The widget may hold text the model has not seen (set by a program
-    // rather than typed).
-    if (QLineEdit::text().toStdString() != model_.Text())
-        model_.SetText(QLineEdit::text().toStdString());
     std::string message;
     try {
         message = model_.ExitCheck().message;
