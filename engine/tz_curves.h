@@ -1,0 +1,107 @@
+// Load-transfer (t-z) curves along the shaft and the tip load (q-w) curve of
+// drilled shafts in sand and clay, scaled from the unit resistances found by
+// the capacity analysis.
+//
+// The normalized curves are the trend, upper-bound and lower-bound curves of
+// O'Neill and Reese (1999) for drilled shafts: side load transfer as a fraction
+// of its maximum against movement over the stem diameter, and tip load as a
+// fraction of the ultimate base resistance against tip movement over the base
+// diameter.
+//
+// Units: depths and movements in inches, unit load transfer in psi, tip loads
+// in lb (as the settlement solver works).
+#pragma once
+
+#include <array>
+#include <span>
+#include <vector>
+
+namespace dravik::engine {
+
+// Curve numbers of the settlement solver.
+inline constexpr int kTrendCurve = 1;       // averaged
+inline constexpr int kUpperBoundCurve = 2;
+inline constexpr int kLowerBoundCurve = 3;
+
+inline constexpr int kCurvePointCount = 10;
+
+// One point of a curve: movement (in) and load transfer (psi) or tip load (lb).
+struct CurvePoint {
+    float movementIn = 0.0f;
+    float value = 0.0f;
+};
+using TransferCurve = std::array<CurvePoint, kCurvePointCount>;
+
+// A point of a depth profile of maximum unit load transfer.
+struct ProfilePoint {
+    float depthIn = 0.0f;
+    float transferPsi = 0.0f;
+};
+
+// One layer of the t-z layer list: soil type and the walk's first and last step.
+struct TzLayer {
+    int soilType = 0;
+    float firstStepDepthFt = 0.0f;
+    float lastStepDepthFt = 0.0f;
+    float firstStepUnitSideTsf = 0.0f;
+    float lastStepUnitSideTsf = 0.0f;
+};
+
+// One one-foot step of the capacity walk: its depth and unit side resistance.
+struct SideStep {
+    float depthFt = 0.0f;
+    float unitSideTsf = 0.0f;
+};
+
+// Two points per layer, in layer order: (first-step depth, unit side
+// resistance there) and (last-step depth, unit side resistance there).
+std::vector<ProfilePoint> layerListProfile(std::span<const TzLayer> layers);
+
+// The per-step depth profile: the ground surface (0, 0), then every step.
+std::vector<ProfilePoint> sideResistanceDepthProfile(std::span<const SideStep> steps);
+
+// Depth of the deepest point of a profile (0 for an empty profile).
+float deepestProfileDepthIn(std::span<const ProfilePoint> profile);
+
+// Maximum load transfer from the layer-list profile. A depth 0.1 in or more
+// below the deepest point lies beyond the strength curve: `beyondProfile` is
+// set and tmax is 0.
+struct LayerListTransfer {
+    float tmaxPsi = 0.0f;
+    bool beyondProfile = false;
+};
+inline constexpr float kProfileReachIn = 0.1f;
+LayerListTransfer maxTransferFromLayerList(std::span<const ProfilePoint> profile, float depthIn);
+
+// Maximum load transfer from the per-step depth profile, which starts at the
+// ground surface (0, 0); below its last point the last value holds.
+float maxTransferFromDepthProfile(std::span<const ProfilePoint> profile, float depthIn);
+
+// t-z curve of a station: sand (type 1) or clay (every other type), scaled by
+// the stem diameter and the station's maximum load transfer.
+TransferCurve tzCurve(int soilType, int curveNumber, float stemDiameterIn, float tmaxPsi);
+
+// q-w curve of the tip. Sand tips (type 1) use the sand-tip curve; clay and
+// shale tips (2, 3) the clay-tip curve; gravelly sand and gravel (8, 9) pass
+// the clay-tip range check and then take the sand-tip curve. The clay-tip
+// check fails when the shaft is longer than the deepest point of the layer
+// list: no curve is formed.
+struct TipCurveInput {
+    int tipSoilType = 0;
+    int curveNumber = kTrendCurve;
+    float tipDiameterIn = 0.0f;        // larger of the stem and base diameters
+    float baseResistanceLb = 0.0f;     // ultimate base resistance at the tip
+    float shaftLengthIn = 0.0f;
+    float deepestProfileDepthIn = 0.0f;
+};
+struct TipCurve {
+    bool beyondProfile = false;
+    TransferCurve curve{};
+};
+TipCurve qwCurve(const TipCurveInput& in);
+
+// Reads a curve at a movement: linear between the points around it; a point
+// at exactly that movement, or the last point, gives its own value.
+float readCurveAt(const TransferCurve& curve, float movementIn);
+
+}  // namespace dravik::engine

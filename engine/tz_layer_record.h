@@ -1,0 +1,19 @@
+// What the capacity walk keeps of one layer for the settlement routines.
+#pragma once
+
+namespace dravik::engine {
+
+// Values at the layer's first and last one-foot step of the capacity walk. A
+// layer the walk did not reach (entirely within the ignored top) keeps zeros.
+struct TzLayerRecord {
+    float firstStepDepthFt = 0.0f;
+    float lastStepDepthFt = 0.0f;
+    float firstStepUnitSideTsf = 0.0f;
+    float lastStepUnitSideTsf = 0.0f;
+    float firstStepUnitBaseTsf = 0.0f;
+    float lastStepUnitBaseTsf = 0.0f;
+    float lastStepLengthFt = 0.0f;            // shaft length of the last step
+    float lastStepSideResistanceTons = 0.0f;  // cumulative QS from the ground surface
+};
+
+}  // namespace dravik::engine

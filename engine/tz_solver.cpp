@@ -1,0 +1,450 @@
+#include "engine/tz_solver.h"
+
+#include "engine/fixed_format.h"
+#include "engine/output_streams.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <string_view>
+
+namespace dravik::engine {
+
+namespace {
+
+constexpr float kInchesPerFoot = 12.0f;
+constexpr float kLbPerTon = 2000.0f;
+constexpr float kPiSolver = 3.1416f;          // π of the load-transfer solver
+constexpr float kQuarterPi = 0.7854f;
+constexpr float kKpaPerPsiModulus = 6.894f;   // shaft modulus entered in kPa
+constexpr float kKpaPerPsi = 6.895f;          // load transfer written in kPa
+constexpr float kMetresPerInch = 0.0254f;
+constexpr float kInchesPerMetre = 39.37f;
+constexpr float kKnPerLb = 4.448f / 1000.0f;
+constexpr float kThinLayerIn = 0.1f;          // thickness given to a one-step layer
+constexpr float kLastStationOffsetIn = 0.01f; // last station just above the layer bottom
+constexpr float kFirstStationOffsetIn = 12.01f;  // first station one step below the layer above
+
+// Assumed tip movements up to 0.5 in; three more follow from the diameter.
+constexpr std::array<float, 12> kFixedTipMovementsIn{0.00001f, 0.00005f, 0.0001f, 0.005f,
+                                                     0.0075f,  0.01f,    0.025f,  0.05f,
+                                                     0.075f,   0.1f,     0.25f,   0.5f};
+constexpr std::array<float, 3> kTipMovementDiameterFractions{0.01f, 0.025f, 0.05f};
+constexpr float kTipMovementGrowth = 1.25f;
+
+// Axial stiffness AE (lb) along the shaft: the stem down to the top of the
+// bell zone, then a straight change to the base area at the tip.
+struct AxialStiffness {
+    std::array<float, 3> depthIn{};
+    std::array<float, 3> aeLb{};
+
+    float at(float z) const
+    {
+        for (std::size_t k = 1; k < depthIn.size(); ++k) {
+            if (depthIn[k] > z) {
+                if (!(depthIn[k] > depthIn[k - 1]))
+                    return aeLb[k];
+                return aeLb[k - 1] + (z - depthIn[k - 1]) * (aeLb[k] - aeLb[k - 1]) /
+                                         (depthIn[k] - depthIn[k - 1]);
+            }
+        }
+        return aeLb.back();
+    }
+};
+
+// Which stations a segment middle reads, fixed for the whole call: the
+// station `upper` (or the ground surface when -1) and `lower`, with the
+// weight of the lower one.
+struct StationBracket {
+    int upper = -1;
+    int lower = 0;
+    float lowerWeight = 1.0f;
+    bool excluded = false;   // above the ignored top: no load transfer
+    float aeLb = 0.0f;
+};
+
+std::vector<TzStation> curveStations(std::span<const TzLayer> layers)
+{
+    const std::size_t n = layers.size();
+    std::vector<float> top(n), bottom(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        top[i] = layers[i].firstStepDepthFt * kInchesPerFoot;
+        bottom[i] = layers[i].lastStepDepthFt * kInchesPerFoot;
+        if (bottom[i] - top[i] < 1e-12f)
+            bottom[i] = top[i] + kThinLayerIn;
+    }
+    for (std::size_t i = 1; i < n; ++i)
+        top[i] = bottom[i - 1];
+
+    std::vector<TzStation> stations;
+    stations.reserve(5 * n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const float d1 = i == 0 ? top[i] : top[i] + kFirstStationOffsetIn;
+        const float d3 = 0.5f * (top[i] + bottom[i]);
+        const float d2 = 0.5f * (top[i] + d3);
+        const float d5 = bottom[i] - kLastStationOffsetIn;
+        const float d4 = 0.5f * (d3 + d5);
+        for (float depth : {d1, d2, d3, d4, d5})
+            stations.push_back({depth, layers[i].soilType, 0.0f, {}});
+    }
+    return stations;
+}
+
+StationBracket bracketFor(const std::vector<TzStation>& stations, float zm)
+{
+    StationBracket b;
+    const int count = static_cast<int>(stations.size());
+    int first = -1;
+    for (int j = 0; j < count; ++j) {
+        if (stations[static_cast<std::size_t>(j)].depthIn > zm) {
+            first = j;
+            break;
+        }
+    }
+    if (first < 0) {  // below every station: the last one alone
+        b.upper = -1;
+        b.lower = count - 1;
+        b.lowerWeight = 1.0f;
+        return b;
+    }
+    const float lowerDepth = stations[static_cast<std::size_t>(first)].depthIn;
+    const float upperDepth = first == 0 ? 0.0f : stations[static_cast<std::size_t>(first - 1)].depthIn;
+    b.upper = first - 1;  // -1: the zero curve at the ground surface
+    b.lower = first;
+    b.lowerWeight = lowerDepth > upperDepth ? (zm - upperDepth) / (lowerDepth - upperDepth) : 1.0f;
+    return b;
+}
+
+float transferAt(const std::vector<TzStation>& stations, const StationBracket& b, float wm)
+{
+    if (b.excluded || stations.empty())
+        return 0.0f;
+    const float lower = readCurveAt(stations[static_cast<std::size_t>(b.lower)].curve, wm);
+    if (b.upper < 0 && b.lowerWeight >= 1.0f)
+        return lower;
+    const float upper =
+        b.upper < 0 ? 0.0f : readCurveAt(stations[static_cast<std::size_t>(b.upper)].curve, wm);
+    return upper + b.lowerWeight * (lower - upper);
+}
+
+// Tip load at a tip movement: the first q-w point not below it and the one
+// before. Beyond the last point the last tip load holds.
+float tipLoadAt(const TransferCurve& qw, float tipMovementIn)
+{
+    for (std::size_t k = 0; k < qw.size(); ++k) {
+        if (qw[k].movementIn >= tipMovementIn) {
+            if (k == 0 || !(qw[k].movementIn > qw[k - 1].movementIn))
+                return qw[k].value;
+            const CurvePoint& a = qw[k - 1];
+            const CurvePoint& b = qw[k];
+            return a.value + (tipMovementIn - a.movementIn) * (b.value - a.value) /
+                                 (b.movementIn - a.movementIn);
+        }
+    }
+    return qw.back().value;
+}
+
+float shaftModulusPsi(const TzSolverInput& in)
+{
+    return in.si ? in.shaftModulusAsRead / kKpaPerPsiModulus : in.shaftModulusAsRead;
+}
+
+// Output-unit conversions of one call.
+struct OutputUnits {
+    bool si;
+    float lengthIn(float in) const { return si ? in * kMetresPerInch : in; }
+    float forceLb(float lb) const { return si ? lb * kKnPerLb : lb / kLbPerTon; }
+    float stressPsi(float psi) const { return si ? psi * kKpaPerPsi : psi; }
+    std::string_view lengthLabel() const { return si ? " M." : "IN."; }
+    std::string_view forceLabel() const { return si ? "KN." : "ton"; }
+    std::string_view stressLabel() const { return si ? "KPA" : "PSI"; }
+};
+
+// The report converts movements to metres by 39.37 in per metre.
+float reportMovement(float in, bool si) { return si ? in / kInchesPerMetre : in; }
+float reportLoad(float lb, bool si) { return si ? lb * kKnPerLb : lb / kLbPerTon; }
+
+}  // namespace
+
+std::array<float, kTipMovementCount> assumedTipMovementsIn(float stemDiameterIn)
+{
+    std::array<float, kTipMovementCount> w{};
+    std::copy(kFixedTipMovementsIn.begin(), kFixedTipMovementsIn.end(), w.begin());
+    for (std::size_t k = 0; k < kTipMovementDiameterFractions.size(); ++k) {
+        const std::size_t row = kFixedTipMovementsIn.size() + k;
+        w[row] = kTipMovementDiameterFractions[k] * stemDiameterIn;
+        if (w[row] < w[row - 1])
+            w[row] = kTipMovementGrowth * w[row - 1];
+    }
+    return w;
+}
+
+TzSolution solveTzSettlement(const TzSolverInput& in)
+{
+    TzSolution s;
+    const float stemIn = in.stemDiameterFt * kInchesPerFoot;
+    const float baseIn = in.baseDiameterFt * kInchesPerFoot;
+    const float lengthIn = in.shaftLengthFt * kInchesPerFoot;
+    const float exclusionIn = in.topExclusionFt * kInchesPerFoot;
+    const float baseResistanceLb = in.baseResistanceTons * kLbPerTon;
+
+    // Elastic shortening needs the shaft modulus; without one the shaft is
+    // taken as rigid rather than dividing by zero.
+    float ecPsi = shaftModulusPsi(in);
+    if (!(ecPsi > 0.0f)) {
+        s.rigidShaft = true;
+        ecPsi = 0.0f;
+    }
+    AxialStiffness stiffness;
+    stiffness.depthIn = {0.0f, lengthIn - in.bellZoneFt * kInchesPerFoot, lengthIn};
+    const float stemAreaIn2 = kQuarterPi * stemIn * stemIn;
+    const float baseAreaIn2 = kQuarterPi * baseIn * baseIn;
+    stiffness.aeLb = {stemAreaIn2 * ecPsi, stemAreaIn2 * ecPsi, baseAreaIn2 * ecPsi};
+
+    // Curve stations and their t-z curves.
+    const std::vector<ProfilePoint> layerProfile = layerListProfile(in.layers);
+    const std::vector<ProfilePoint> depthProfile = sideResistanceDepthProfile(in.sideSteps);
+    std::vector<TzStation> stations = curveStations(in.layers);
+    for (std::size_t j = 0; j < stations.size(); ++j) {
+        TzStation& st = stations[j];
+        const LayerListTransfer fromLayers = maxTransferFromLayerList(layerProfile, st.depthIn);
+        if (fromLayers.beyondProfile) {
+            s.errorFlag = kTzStationBeyondStrengthCurve;
+            s.warningDepthIn = st.depthIn;
+            stations.resize(j);
+            s.stations = std::move(stations);
+            return s;
+        }
+        st.tmaxPsi = j + 1 == stations.size() ? fromLayers.tmaxPsi
+                                               : maxTransferFromDepthProfile(depthProfile, st.depthIn);
+        st.curve = tzCurve(st.soilType, in.curveNumber, stemIn, st.tmaxPsi);
+    }
+    s.stations = std::move(stations);
+    s.curvesFormed = true;
+
+    // Tip curve.
+    TipCurveInput tip;
+    tip.tipSoilType = in.tipSoilType;
+    tip.curveNumber = in.curveNumber;
+    tip.tipDiameterIn = std::max(stemIn, baseIn);
+    tip.baseResistanceLb = baseResistanceLb;
+    tip.shaftLengthIn = lengthIn;
+    tip.deepestProfileDepthIn = deepestProfileDepthIn(layerProfile);
+    const TipCurve qw = qwCurve(tip);
+    if (qw.beyondProfile) {
+        s.errorFlag = kTzShaftBeyondStrengthCurve;
+        s.warningDepthIn = lengthIn;
+        return s;
+    }
+    s.tipCurve = qw.curve;
+    s.tipCurveFormed = true;
+
+    // Segments: the middle depth of each, from the tip upward, reads the same
+    // stations and stiffness for every tip movement.
+    s.maxSegmentRounds = std::max(1, in.maxSegmentRounds);
+    s.segmentCount = in.segmentCount;
+    if (s.segmentCount < 1) {
+        s.segmentCount = 1;
+        s.segmentsDefaulted = true;
+    }
+    const float segmentIn = lengthIn / static_cast<float>(s.segmentCount);
+    std::vector<StationBracket> brackets(static_cast<std::size_t>(s.segmentCount));
+    std::vector<float> middles(brackets.size());
+    float zm = lengthIn - 0.5f * segmentIn;
+    for (std::size_t i = 0; i < brackets.size(); ++i) {
+        brackets[i] = bracketFor(s.stations, zm);
+        brackets[i].excluded = zm < exclusionIn;
+        brackets[i].aeLb = stiffness.at(zm);
+        middles[i] = zm;
+        zm -= segmentIn;
+    }
+
+    const float transferScale = segmentIn * kPiSolver * stemIn;  // lb per psi of transfer
+    s.tipMovementsIn = assumedTipMovementsIn(stemIn);
+    for (std::size_t r = 0; r < s.rows.size(); ++r) {
+        const float wt = s.tipMovementsIn[r];
+        const float pt = tipLoadAt(s.tipCurve, wt);
+        float pb = pt;
+        float wb = wt;
+        float wm = wt;
+        for (std::size_t i = 0; i < brackets.size(); ++i) {
+            const StationBracket& b = brackets[i];
+            const float compliance = s.rigidShaft || !(b.aeLb > 0.0f) ? 0.0f : segmentIn / b.aeLb;
+            float pTop = pb;
+            float wTop = wb;
+            bool converged = false;
+            for (int round = 0; round < s.maxSegmentRounds; ++round) {
+                const float q = transferScale * transferAt(s.stations, b, wm);
+                pTop = pb + q;
+                wTop = wb + (pb + 0.5f * q) * compliance;
+                const float wmNew = wb + (0.5f * (pTop + pb) + pb) * 0.5f * 0.5f * compliance;
+                if (std::fabs(wmNew - wm) <= kSegmentMovementToleranceIn) {
+                    converged = true;
+                    break;
+                }
+                wm = wmNew;
+            }
+            if (!converged)
+                s.unconverged.push_back({wt, middles[i]});
+            pb = pTop;
+            wb = wTop;
+            wm = wTop;
+        }
+        s.rows[r] = {wt, pt, pb, wb};
+    }
+    s.solved = true;
+
+    for (std::size_t r = 0; r < s.rows.size(); ++r) {
+        const TzRow& row = s.rows[r];
+        s.table[r] = {reportLoad(row.topLoadLb, in.si), reportMovement(row.topMovementIn, in.si),
+                      reportLoad(row.tipLoadLb, in.si), reportMovement(row.tipMovementIn, in.si)};
+    }
+    return s;
+}
+
+void writeTzDataFile(FixedFormatWriter& tz, const TzSolution& s, bool si)
+{
+    const OutputUnits u{si};
+    tz.blanks(5).text("NOTE: TZ CURVE DATA ARE AVAILABLE FOR SAND ").text("AND CLAY LAYERS ONLY.").endl();
+    tz.blankLines(2);
+    if (!s.curvesFormed)
+        return;
+    tz.blankLines(2);
+    tz.blanks(8).text("T-Z CURVE   NO. OF   DEPTH TO CURVE   LOAD ").text("TRANSFER   PILE MOVEMENT").endl();
+    tz.blanks(11).text("NO.").blanks(6).text("POINTS").blanks(8).text(u.lengthLabel()).blanks(14)
+        .text(u.stressLabel()).blanks(13).text(u.lengthLabel()).endl();
+    tz.endl();
+    for (std::size_t j = 0; j < s.stations.size(); ++j) {
+        const TzStation& st = s.stations[j];
+        tz.blanks(8).i(static_cast<long long>(j + 1), 5).i(kCurvePointCount, 11)
+            .e(u.lengthIn(st.depthIn), 16, 4).endl();
+        for (const CurvePoint& p : st.curve)
+            tz.blanks(40).e(u.stressPsi(p.value), 17, 4).e(u.lengthIn(p.movementIn), 16, 4).endl();
+    }
+    if (!s.tipCurveFormed)
+        return;
+    tz.blankLines(3);
+    tz.blanks(8).text("TIP   LOAD").blanks(8).text("TIP MOVEMENT").endl();
+    tz.blanks(12).text(u.forceLabel()).blanks(15).text(u.lengthLabel()).endl();
+    tz.endl();
+    for (const CurvePoint& p : s.tipCurve)
+        tz.e(u.forceLb(p.value), 18, 4).e(u.lengthIn(p.movementIn), 19, 4).endl();
+    if (s.solved)
+        tz.line("1");
+}
+
+void writeTzReportSection(FixedFormatWriter& report, const TzSolution& s, int curveNumber, bool si)
+{
+    if (!s.solved)
+        return;
+    const OutputUnits u{si};
+    report.blankLines(3);
+    std::string_view title = "RESULT FROM TREND (AVERAGED) LINE";
+    if (curveNumber == kUpperBoundCurve)
+        title = "RESULT FROM UPPER-BOUND LINE";
+    else if (curveNumber == kLowerBoundCurve)
+        title = "RESULT FROM LOWER-BOUND LINE";
+    report.blanks(8).text(title).endl();
+    report.endl();
+    report.blanks(8).text("TOP  LOAD     TOP MOVEMENT       TIP LOAD  ").blanks(4).text("TIP  MOVEMENT").endl();
+    report.blanks(11).text(u.forceLabel()).blanks(13).text(u.lengthLabel()).blanks(14)
+        .text(u.forceLabel()).blanks(12).text(u.lengthLabel()).endl();
+    for (const LoadSettlementPoint& p : s.table)
+        report.e(p.topLoadTons, 17, 4).e(p.topMovementIn, 16, 4).e(p.tipLoadTons, 16, 4)
+            .e(p.tipMovementIn, 16, 4).endl();
+}
+
+void writeTzFailureWarning(OutputStreams& out, const TzSolution& s)
+{
+    if (s.errorFlag == kTzStationBeyondStrengthCurve) {
+        out.report.endl();
+        out.report.blanks(29).text("**** WARNING ****").endl();
+        out.report.blanks(5).text("THE VALUE OF X =").e(s.warningDepthIn, 9, 3)
+            .text(" IS BEYOND THE EXTENT OF THE INPUT STRENGTH CURVE 1").endl();
+    } else if (s.errorFlag == kTzShaftBeyondStrengthCurve) {
+        for (FixedFormatWriter* w : {&out.report, &out.notes}) {
+            w->endl();
+            w->blanks(29).text("**** WARNING ****").endl();
+            w->blanks(5).text("THE VALUE OF X =").e(s.warningDepthIn, 9, 2)
+                .text(" IS BEYOND THE EXTENT OF THE INPUT STRENGTH CURVE").endl();
+        }
+    }
+}
+
+void writeTzRunNotes(FixedFormatWriter& notes, const TzSolution& s, bool si)
+{
+    if (!s.tipCurveFormed)
+        return;
+    const OutputUnits u{si};
+    if (s.rigidShaft)
+        notes.line("     T-Z SOLVER: NO ELASTIC MODULUS OF THE SHAFT; THE SHAFT IS TAKEN AS RIGID");
+    if (s.segmentsDefaulted)
+        notes.line("     T-Z SOLVER: NO RESULT ROWS FOR THIS DIAMETER; THE SHAFT IS TAKEN AS ONE SEGMENT");
+    // Rows, segments, first and last segment of the solution.
+    notes.i(kTipMovementCount, 12).i(s.segmentCount, 12).i(0, 12).i(s.segmentCount, 12).endl();
+    for (const UnconvergedSegment& seg : s.unconverged)
+        notes.text("     T-Z SOLVER: SEGMENT AT DEPTH").e(u.lengthIn(seg.middleDepthIn), 11, 4)
+            .text(" ").text(u.lengthLabel()).text(" NOT CONVERGED IN").i(s.maxSegmentRounds, 4)
+            .text(" ROUNDS AT TIP MOVEMENT")
+            .e(u.lengthIn(seg.tipMovementIn), 11, 4).text(" ").text(u.lengthLabel())
+            .text(" - LAST VALUE KEPT").endl();
+}
+
+TzSolverInput tzSolverInput(const ProblemModel& model, const TzDesignShaft& shaft, int curveNumber)
+{
+    TzSolverInput in;
+    in.curveNumber = curveNumber;
+    in.si = model.isSI();
+    in.segmentCount = shaft.rowCount;
+    in.stemDiameterFt = shaft.stemDiameterFt;
+    in.baseDiameterFt = shaft.baseDiameterFt;
+    in.shaftLengthFt = shaft.tipDepthFt;
+    in.bellZoneFt = shaft.bellZoneFt;
+    in.topExclusionFt = model.topLenFt;
+    in.shaftModulusAsRead = model.ecAsRead;
+    in.baseResistanceTons = shaft.baseResistanceTons;
+    if (shaft.tipLayerEntry >= 1 && shaft.tipLayerEntry <= kLayerEntries)
+        in.tipSoilType = model.layers[shaft.tipLayerEntry].soilType;
+    for (int k = 1; k <= model.layerCount && layerEntryOf(k) <= kLayerEntries; ++k) {
+        const int e = layerEntryOf(k);
+        const TzLayerRecord& r = model.tzLayerRecords[e];
+        in.layers.push_back({model.layers[e].soilType, r.firstStepDepthFt, r.lastStepDepthFt,
+                             r.firstStepUnitSideTsf, r.lastStepUnitSideTsf});
+    }
+    const int lastIndex = std::clamp(shaft.lastLengthIndex, 0, kLengthEntries);
+    in.sideSteps.reserve(static_cast<std::size_t>(lastIndex));
+    for (int k = 1; k <= lastIndex; ++k) {
+        const float length = model.lengthFt[k] > 0.0f ? model.lengthFt[k] : static_cast<float>(k);
+        in.sideSteps.push_back({length, model.unitSideResistanceTsf[k]});
+    }
+    return in;
+}
+
+int runTzSettlement(ProblemModel& model, OutputStreams& out, const TzDesignShaft& shaft,
+                    int curveNumber)
+{
+    model.curveCount = curveNumber;
+    const bool si = model.isSI();
+    const TzSolution s = solveTzSettlement(tzSolverInput(model, shaft, curveNumber));
+
+    if (!model.tzDataPath.empty()) {
+        std::ofstream file(model.tzDataPath, std::ios::out | std::ios::trunc);
+        FixedFormatWriter tz(file ? &file : nullptr);
+        writeTzDataFile(tz, s, si);
+        file.close();
+        if (!file)
+            out.notes.text("     T-Z SOLVER: THE FILE ").text(model.tzDataPath)
+                .text(" COULD NOT BE WRITTEN").endl();
+    }
+    if (s.errorFlag != 0) {
+        writeTzFailureWarning(out, s);
+        return s.errorFlag;
+    }
+    writeTzRunNotes(out.notes, s, si);
+    writeTzReportSection(out.report, s, curveNumber, si);
+    const int slot = std::clamp(curveNumber, kTrendCurve, kLowerBoundCurve) - 1;
+    model.tzLoadSettlement[static_cast<std::size_t>(slot)] = s.table;
+    return 0;
+}
+
+}  // namespace dravik::engine

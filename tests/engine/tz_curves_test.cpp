@@ -1,0 +1,182 @@
+#include "engine/tz_curves.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using namespace dravik::engine;
+
+namespace {
+
+constexpr float kSand = 1.0f;
+
+// Two layers: sand from the 1-ft step to the 10-ft step, f = 0.1 → 0.5 tsf;
+// clay from 11 ft to 20 ft, f = 0.36 → 0.72 tsf. In psi (× 2000/144):
+// (12 in, 1.3889), (120 in, 6.9444), (132 in, 5.0), (240 in, 10.0).
+std::vector<TzLayer> twoLayers()
+{
+    return {{1, 1.0f, 10.0f, 0.1f, 0.5f}, {2, 11.0f, 20.0f, 0.36f, 0.72f}};
+}
+
+}  // namespace
+
+TEST(TzCurves, LayerListProfileInterpolatesAndRefusesDepthsBeyondReach)
+{
+    const std::vector<ProfilePoint> profile = layerListProfile(twoLayers());
+    ASSERT_EQ(profile.size(), 4u);
+    EXPECT_NEAR(profile[3].depthIn, 240.0f, 1e-4);
+    EXPECT_NEAR(profile[3].transferPsi, 10.0f, 1e-4);
+
+    struct Case {
+        float depthIn;
+        float expectedPsi;
+        bool beyond;
+        const char* why;
+    };
+    const Case cases[] = {
+        // 5.5 ft in the sand: 0.1 + 4.5/9 × 0.4 = 0.3 tsf = 4.1667 psi.
+        {66.0f, 4.16667f, false, "within the first layer"},
+        // Between the layers: 6.9444 + 6/12 × (5.0 − 6.9444) = 5.9722 psi.
+        {126.0f, 5.97222f, false, "between the last step of one layer and the first of the next"},
+        // Above the first point: the first two points extended, 1.3889 − 6 × 5.5556/108.
+        {6.0f, 1.08025f, false, "above the first step"},
+        // At the deepest point and 0.05 in below it: the last two points extended.
+        {240.0f, 10.0f, false, "at the deepest point"},
+        {240.05f, 10.0f + 0.05f * 5.0f / 108.0f, false, "less than 0.1 in below the deepest point"},
+        // 0.1 in or more below the deepest point lies beyond the strength curve.
+        {240.1f, 0.0f, true, "0.1 in below the deepest point"},
+        {300.0f, 0.0f, true, "far below"},
+    };
+    for (const Case& c : cases) {
+        const LayerListTransfer t = maxTransferFromLayerList(profile, c.depthIn);
+        EXPECT_EQ(t.beyondProfile, c.beyond) << c.why;
+        EXPECT_NEAR(t.tmaxPsi, c.expectedPsi, 1e-3) << c.why;
+    }
+}
+
+TEST(TzCurves, LayerListProfileWithPointsOutOfOrderTakesTheMean)
+{
+    // The last two points run upward (a layer the walk left without steps):
+    // no line can be drawn, so the mean of the two values is used.
+    const std::vector<ProfilePoint> profile = {{12.0f, 2.0f}, {120.0f, 8.0f}, {100.0f, 4.0f}};
+    const LayerListTransfer t = maxTransferFromLayerList(profile, 120.05f);
+    EXPECT_FALSE(t.beyondProfile);
+    EXPECT_NEAR(t.tmaxPsi, 6.0f, 1e-5);
+
+    // A bottom layer of a single step gives two points at one depth: finite mean.
+    const std::vector<TzLayer> oneStep = {{2, 1.0f, 10.0f, 0.1f, 0.5f}, {2, 11.0f, 11.0f, 0.36f, 0.72f}};
+    const std::vector<ProfilePoint> p2 = layerListProfile(oneStep);
+    const LayerListTransfer t2 = maxTransferFromLayerList(p2, 132.05f);
+    EXPECT_FALSE(t2.beyondProfile);
+    EXPECT_NEAR(t2.tmaxPsi, 0.5f * (5.0f + 10.0f), 1e-3);  // (0.36 + 0.72)/2 tsf in psi
+}
+
+TEST(TzCurves, DepthProfileStartsFromZeroAtTheSurfaceAndHoldsItsLastValue)
+{
+    // Steps at 1 ft (0.1 tsf = 1.3889 psi) and 2 ft (0.2 tsf = 2.7778 psi).
+    const std::vector<SideStep> steps = {{1.0f, 0.1f}, {2.0f, 0.2f}};
+    const std::vector<ProfilePoint> profile = sideResistanceDepthProfile(steps);
+    ASSERT_EQ(profile.size(), 3u);
+    // 6 in: half-way from (0, 0) to (12, 1.3889).
+    EXPECT_NEAR(maxTransferFromDepthProfile(profile, 6.0f), 0.69444f, 1e-4);
+    // 18 in: half-way between the steps.
+    EXPECT_NEAR(maxTransferFromDepthProfile(profile, 18.0f), 2.08333f, 1e-4);
+    // Deeper than the last step: its value.
+    EXPECT_NEAR(maxTransferFromDepthProfile(profile, 30.0f), 2.77778f, 1e-4);
+}
+
+TEST(TzCurves, MovementPointsScaleWithTheStemDiameter)
+{
+    // D = 36 in: the ninth point at 0.016 × 36 = 0.576 in for both soils; the
+    // tenth at 0.02 × 36 = 0.72 in for clay and 0.1 × 36 = 3.6 in for sand.
+    for (int curve : {kTrendCurve, kUpperBoundCurve, kLowerBoundCurve}) {
+        const TransferCurve sand = tzCurve(1, curve, 36.0f, 10.0f);
+        const TransferCurve clay = tzCurve(2, curve, 36.0f, 10.0f);
+        EXPECT_NEAR(sand[8].movementIn, 0.576f, 1e-5);
+        EXPECT_NEAR(clay[8].movementIn, 0.576f, 1e-5);
+        EXPECT_NEAR(sand[9].movementIn, 3.6f, 1e-5);
+        EXPECT_NEAR(clay[9].movementIn, 0.72f, 1e-5);
+        EXPECT_EQ(sand[0].movementIn, 0.0f);
+        EXPECT_EQ(sand[0].value, 0.0f);
+    }
+}
+
+TEST(TzCurves, LoadTransferRatiosFollowSoilAndCurveNumber)
+{
+    struct Case {
+        int soilType;
+        int curve;
+        int point;  // 1-based
+        float expectedPsi;  // tmax = 10 psi × ratio
+    };
+    const Case cases[] = {
+        {1, kTrendCurve, 4, 7.2f},        // sand trend 0.72
+        {1, kUpperBoundCurve, 6, 10.0f},  // sand upper 1.0
+        {1, kLowerBoundCurve, 10, 9.0f},  // sand lower 0.9
+        {2, kTrendCurve, 7, 9.55f},       // clay trend 0.955
+        {2, kUpperBoundCurve, 5, 10.1f},  // clay upper 1.01
+        {3, kLowerBoundCurve, 10, 7.5f},  // shale reads the clay curves: 0.75
+        {9, kTrendCurve, 2, 5.1f},        // every type but sand reads the clay curves: 0.51
+    };
+    for (const Case& c : cases) {
+        const TransferCurve curve = tzCurve(c.soilType, c.curve, 36.0f, 10.0f);
+        EXPECT_NEAR(curve[static_cast<std::size_t>(c.point - 1)].value, c.expectedPsi, 1e-4)
+            << "type " << c.soilType << " curve " << c.curve << " point " << c.point;
+    }
+}
+
+TEST(TzCurves, ReadingACurveInterpolatesAndHoldsTheLastPoint)
+{
+    // Sand trend, D = 36 in, tmax = 10: points (0.036, 3.35), (0.072, 5.8),
+    // (0.108, 7.2), …, (3.6, 9.5).
+    const TransferCurve curve = tzCurve(static_cast<int>(kSand), kTrendCurve, 36.0f, 10.0f);
+    EXPECT_NEAR(readCurveAt(curve, 0.054f), 0.5f * (3.35f + 5.8f), 1e-4);
+    EXPECT_NEAR(readCurveAt(curve, 0.108f), 7.2f, 1e-4);
+    EXPECT_NEAR(readCurveAt(curve, 0.0f), 0.0f, 1e-6);
+    EXPECT_NEAR(readCurveAt(curve, 5.0f), 9.5f, 1e-6);
+}
+
+TEST(TzCurves, TipCurvesForGravelsAreSandCurvesAfterTheClayRangeCheck)
+{
+    // Tip diameter 48 in, Qb = 100000 lb; deepest layer-list point 590 in.
+    TipCurveInput in;
+    in.curveNumber = kUpperBoundCurve;
+    in.tipDiameterIn = 48.0f;
+    in.baseResistanceLb = 100000.0f;
+    in.shaftLengthIn = 590.0f;
+    in.deepestProfileDepthIn = 590.0f;
+
+    struct Case {
+        int soilType;
+        float shaftLengthIn;
+        bool beyond;
+        float point2Lb;   // 0.005 × 48 = 0.24 in
+        float point10Lb;  // 0.1 × 48 = 4.8 in
+    };
+    const Case cases[] = {
+        // Sand tip, upper bound: 0.25 and 1.61 × Qb. No range check even when longer.
+        {1, 600.0f, false, 25000.0f, 161000.0f},
+        // Gravelly sand and gravel: the sand-tip curve.
+        {8, 590.0f, false, 25000.0f, 161000.0f},
+        {9, 590.0f, false, 25000.0f, 161000.0f},
+        // Clay and shale: clay-tip upper bound 0.59 and 0.992 × Qb.
+        {2, 590.0f, false, 59000.0f, 99200.0f},
+        {3, 590.0f, false, 59000.0f, 99200.0f},
+        // Longer than the deepest point: the clay-tip check refuses.
+        {2, 590.5f, true, 0.0f, 0.0f},
+        {8, 590.5f, true, 0.0f, 0.0f},
+        {9, 600.0f, true, 0.0f, 0.0f},
+    };
+    for (const Case& c : cases) {
+        in.tipSoilType = c.soilType;
+        in.shaftLengthIn = c.shaftLengthIn;
+        const TipCurve tip = qwCurve(in);
+        EXPECT_EQ(tip.beyondProfile, c.beyond) << "type " << c.soilType << " L " << c.shaftLengthIn;
+        if (c.beyond)
+            continue;
+        EXPECT_NEAR(tip.curve[1].movementIn, 0.24f, 1e-5);
+        EXPECT_NEAR(tip.curve[9].movementIn, 4.8f, 1e-5);
+        EXPECT_NEAR(tip.curve[1].value, c.point2Lb, 0.5f) << "type " << c.soilType;
+        EXPECT_NEAR(tip.curve[9].value, c.point10Lb, 0.5f) << "type " << c.soilType;
+    }
+}
