@@ -19,7 +19,7 @@
 // moduli, degrees for angles. Reals are kept in single precision.
 #pragma once
 
-#include "engine/tz_curves.h"
+#include "engine/tz_layer_record.h"
 
 #include <array>
 #include <cstddef>
