@@ -4,6 +4,8 @@
 #include "engine/problem_model.h"
 #include "engine/report.h"
 #include "engine/soil_resistance.h"
+#include "engine/strong_rock_trend.h"
+#include "engine/tz_solver.h"
 
 #include <algorithm>
 #include <cmath>
@@ -118,18 +120,33 @@ void resetRunningModulusMean(ProblemModel& model)
 
 // Tip in soil: the t-z settlement solver, three times (curve numbers 1, 2, 3).
 // Returns 0, the solver's error flag, or 8 when the solver is not available.
-int settlementInSoil(ProblemModel& /*model*/, const DesignShaft& /*shaft*/, OutputStreams& out)
+int settlementInSoil(ProblemModel& model, const DesignShaft& shaft, OutputStreams& out)
 {
-    writeRoutineUnavailable(out, "THE T-Z SETTLEMENT OF A SHAFT WITH ITS TIP IN SOIL");
-    return kCapacityRoutineUnavailable;
+    TzDesignShaft tz;
+    tz.tipLayerEntry = shaft.tipLayerEntry;
+    tz.rowCount = shaft.rowCount;
+    tz.lastLengthIndex = shaft.lastLengthIndex;
+    tz.stemDiameterFt = shaft.stemDiameterFt;
+    tz.baseDiameterFt = shaft.baseDiameterFt;
+    tz.bellZoneFt = shaft.bellZoneFt;
+    tz.tipDepthFt = shaft.lengthFt;
+    tz.baseResistanceTons = shaft.baseTons;
+    for (int curve = kTrendCurve; curve <= kLowerBoundCurve; ++curve) {
+        const int flag = runTzSettlement(model, out, tz, curve);
+        if (flag > 0)
+            return flag;
+    }
+    return 0;
 }
 
 // Tip in strong rock (types 4 and 7): the trend-curve routine. It may replace
 // the shaft's base diameter by the socket diameter. False when not available.
-bool settlementInStrongRock(ProblemModel& /*model*/, DesignShaft& /*shaft*/, OutputStreams& out)
+bool settlementInStrongRock(ProblemModel& model, DesignShaft& shaft, OutputStreams& out)
 {
-    writeRoutineUnavailable(out, "THE LOAD-SETTLEMENT OF A SHAFT WITH ITS TIP IN STRONG ROCK");
-    return false;
+    const TrendDesignShaft trend{shaft.tipLayerEntry, shaft.lengthFt, shaft.stemDiameterFt,
+                                 shaft.diameterRatio, shaft.sideTons, shaft.baseTons};
+    shaft.baseDiameterFt = runStrongRockTrend(model, out, trend);
+    return true;
 }
 
 // Tip in decomposed rock (type 5). False when not available.
