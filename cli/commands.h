@@ -21,4 +21,7 @@ using CommandFunction = int (*)(const std::string& programPath, const std::vecto
 int runCommand(const std::string& programPath, const std::vector<std::string>& args);
 void printRunHelp(std::ostream& out);
 
+int convertCommand(const std::string& programPath, const std::vector<std::string>& args);
+void printConvertHelp(std::ostream& out);
+
 } // namespace dravik::cli

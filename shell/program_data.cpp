@@ -1,0 +1,467 @@
+#include "shell/program_data.h"
+
+#include "components/column_types.h"
+#include "shell/word_reader.h"
+#include "units/number_format.h"
+#include "units/unit_strings.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <random>
+#include <vector>
+
+#if __has_include(<unistd.h>)
+#include <unistd.h>
+#define DRAVIK_HAVE_FSYNC 1
+#endif
+
+namespace dravik {
+namespace {
+
+namespace fs = std::filesystem;
+
+// ---- unit conversion of the project values ---------------------------------
+// Each factor converts a value from the other system into the target one.
+struct ProjectUnitFactors {
+    long double pounds;  // force: lbs <-> kN
+    long double tons;    // force: tons <-> kN
+    long double inches;  // length: in <-> m
+    long double feet;    // length: ft <-> m
+};
+constexpr ProjectUnitFactors kToEnglish{224.8089237L, 0.1124044745L, 39.37007874L, 3.280839895L};
+constexpr ProjectUnitFactors kToSI{0.00444822199911631L, 8.896442997026778L, 0.0254000000001016L,
+                                   0.3048000000012192L};
+
+// ---- the data file -----------------------------------------------------------
+constexpr const char* kLineEnd = "\r\n";
+constexpr const char* kDiscardedZero = "0.0";  // fixed zero of the unused sand/clay positions
+constexpr std::int32_t kSelectorKo = 1;
+constexpr std::int32_t kSelectorBeta = 2;
+constexpr std::int32_t kOlderLayoutLine3WithSandOption = 5;
+constexpr std::int32_t kSandEndBearingInterpolate = 1;
+
+// A layer count is trusted for this many rows before the layers are read;
+// further rows are added as their layers are actually read, so a damaged count
+// cannot make the reader build millions of empty layers. (An analysis takes at
+// most 29 layers.)
+constexpr std::int32_t kLayerRowsMadeBeforeReading = 29;
+
+constexpr std::string_view kSoilTypeExpected = "A soil type from 1 to 9 was expected but not found.";
+
+// One value of a layer's record line: where it is kept and how it is written.
+struct RecordSlot {
+    enum Kind { SubReal, SubInteger, LayerReal, Discarded } kind;
+    std::int32_t column;  // in the layer's sub-table (Sub...) or in D (LayerReal)
+};
+
+constexpr RecordSlot sub(std::int32_t c) { return {RecordSlot::SubReal, c}; }
+constexpr RecordSlot subInt(std::int32_t c) { return {RecordSlot::SubInteger, c}; }
+constexpr RecordSlot layer(std::int32_t c) { return {RecordSlot::LayerReal, c}; }
+constexpr RecordSlot kZero{RecordSlot::Discarded, -1};
+
+// The record line of each soil type, in file order. The last two values are
+// always the LRFD resistance factors, absent from files written before they
+// existed.
+const std::vector<RecordSlot>& recordSlots(std::int32_t soilType)
+{
+    using namespace layer_col;
+    static const std::vector<RecordSlot> sand = {
+        kZero, sub(sand_col::kUnitWeight), sub(sand_col::kFrictionAngle), kZero, subInt(sand_col::kBlowCount),
+        layer(kMaxSideFriction), layer(kMaxEndBearing), layer(kLrfdSide), layer(kLrfdEnd)};
+    static const std::vector<RecordSlot> clay = {
+        sub(clay_col::kNc), sub(clay_col::kUnitWeight), kZero, sub(clay_col::kCohesion), subInt(clay_col::kBlowCount),
+        layer(kMaxSideFriction), layer(kMaxEndBearing), layer(kLrfdSide), layer(kLrfdEnd)};
+    static const std::vector<RecordSlot> strongRock = {
+        sub(strong_rock_col::kRockStrength), sub(strong_rock_col::kConcreteStrength),
+        sub(strong_rock_col::kJointSpacing), sub(strong_rock_col::kJointThickness),
+        sub(strong_rock_col::kSocketDiameter), layer(kMaxSideFriction), sub(strong_rock_col::kModulus),
+        sub(strong_rock_col::kRqd), layer(kMaxEndBearing), layer(kLrfdSide), layer(kLrfdEnd)};
+    static const std::vector<RecordSlot> decomposed = {
+        sub(decomposed_col::kUnitWeight), subInt(decomposed_col::kBlowCount), sub(decomposed_col::kPoissonRatio),
+        sub(decomposed_col::kYoungsModulus), sub(decomposed_col::kSocketDiameter), layer(kMaxSideFriction),
+        layer(kMaxEndBearing), layer(kLrfdSide), layer(kLrfdEnd)};
+    static const std::vector<RecordSlot> weakRock = {
+        sub(weak_rock_col::kRockStrength), subInt(weak_rock_col::kInterface), sub(weak_rock_col::kSlump),
+        sub(weak_rock_col::kInterfaceFriction), sub(weak_rock_col::kSocketDiameter), layer(kMaxSideFriction),
+        sub(weak_rock_col::kCoreModulus), sub(weak_rock_col::kRqd), layer(kMaxEndBearing), layer(kLrfdSide),
+        layer(kLrfdEnd)};
+    static const std::vector<RecordSlot> gravel = {
+        sub(gravel_col::kUnitWeight), subInt(gravel_col::kBlowCount), sub(gravel_col::kBeta),
+        layer(kMaxSideFriction), layer(kMaxEndBearing), layer(kLrfdSide), layer(kLrfdEnd)};
+    switch (soilType) {
+    case kSoilSand: return sand;
+    case kSoilClay:
+    case kSoilShale: return clay;
+    case kSoilStrongRockEither:
+    case kSoilStrongRockBoth: return strongRock;
+    case kSoilDecomposedRock: return decomposed;
+    case kSoilWeakRock: return weakRock;
+    default: return gravel;
+    }
+}
+
+constexpr std::size_t kLrfdPairSize = 2;
+
+bool isRockOrGeomaterial(std::int32_t soilType)
+{
+    return soilType == kSoilStrongRockEither || soilType == kSoilDecomposedRock || soilType == kSoilWeakRock ||
+           soilType == kSoilStrongRockBoth;
+}
+
+std::string real(long double value) { return FormatGeneral8(value); }
+
+// A line of values separated by single blanks.
+class LineBuilder {
+public:
+    LineBuilder& operator<<(const std::string& value)
+    {
+        if (!empty_)
+            text_ += ' ';
+        text_ += value;
+        empty_ = false;
+        return *this;
+    }
+    LineBuilder& operator<<(std::int32_t value) { return *this << std::to_string(value); }
+    LineBuilder& operator<<(long double value) { return *this << real(value); }
+
+    // The line with or without a blank after its last value, and the line end.
+    std::string Line(bool trailingBlank) const { return text_ + (trailingBlank ? " " : "") + kLineEnd; }
+
+private:
+    std::string text_;
+    bool empty_ = true;
+};
+
+TGridTable& layerDataTable(const TGridTable& layers, std::int32_t row)
+{
+    TGridTable* sub = layers.GetData(layer_col::kLayerData, row).GetAsTable();
+    if (sub == nullptr || sub->RowCount() <= kLayerBottomRow)
+        throw EInOutError("Layer " + std::to_string(row + 1) + " has no layer data to write.");
+    return *sub;
+}
+
+std::string recordLine(const TGridTable& layers, std::int32_t layerRow, const TGridTable& data, std::int32_t dataRow,
+                       std::int32_t soilType)
+{
+    LineBuilder line;
+    for (const RecordSlot& slot : recordSlots(soilType)) {
+        switch (slot.kind) {
+        case RecordSlot::SubReal: line << data.GetData(slot.column, dataRow).GetAsFloat(); break;
+        case RecordSlot::SubInteger: line << data.GetData(slot.column, dataRow).GetAsInteger(); break;
+        case RecordSlot::LayerReal: line << layers.GetData(slot.column, layerRow).GetAsFloat(); break;
+        case RecordSlot::Discarded: line << std::string(kDiscardedZero); break;
+        }
+    }
+    return line.Line(true);
+}
+
+// Titles are one line: a line break inside one would shift every later value.
+std::string titleLine(const std::string& title)
+{
+    std::string line = title;
+    std::replace_if(line.begin(), line.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+    return line + kLineEnd;
+}
+
+// ---- writing a file without losing the old one -----------------------------
+
+std::string fileError(const std::string& action, const fs::path& path, int error)
+{
+    return action + " \"" + path.string() + "\": " + std::strerror(error);
+}
+
+fs::path temporaryNameBeside(const fs::path& target)
+{
+    static std::mt19937 generator{std::random_device{}()};
+    char suffix[16];
+    std::snprintf(suffix, sizeof suffix, "%08x", static_cast<unsigned>(generator()));
+    return target.parent_path() / ("." + target.filename().string() + ".saving-" + suffix);
+}
+
+// Writes `content` to a new file in the target's directory and renames it
+// over the target only after every byte reached the disk.
+void replaceFileContent(const std::string& fileName, const std::string& content)
+{
+    fs::path target(fileName);
+    std::error_code ec;
+    if (fs::is_symlink(target, ec)) {
+        const fs::path resolved = fs::canonical(target, ec);
+        if (!ec)
+            target = resolved;  // keep the link, replace the file it names
+    }
+    if (target.parent_path().empty())
+        target = fs::path(".") / target;
+
+    // An existing file that could not be written in place is not replaced
+    // either (read-only files, directories).
+    if (fs::exists(target, ec)) {
+        errno = 0;
+        std::FILE* probe = std::fopen(target.c_str(), "r+b");
+        if (probe == nullptr)
+            throw EInOutError(fileError("Cannot create file", fileName, errno != 0 ? errno : EACCES));
+        std::fclose(probe);
+    }
+
+    fs::path temporary;
+    std::FILE* file = nullptr;
+    for (int attempt = 0; attempt < 16 && file == nullptr; ++attempt) {
+        temporary = temporaryNameBeside(target);
+        errno = 0;
+        file = std::fopen(temporary.c_str(), "wbx");
+        if (file == nullptr && errno != EEXIST)
+            break;
+    }
+    if (file == nullptr)
+        throw EInOutError(fileError("Cannot create file", fileName, errno != 0 ? errno : EIO));
+
+    errno = 0;
+    bool ok = std::fwrite(content.data(), 1, content.size(), file) == content.size() && std::fflush(file) == 0;
+#ifdef DRAVIK_HAVE_FSYNC
+    ok = ok && ::fsync(::fileno(file)) == 0;
+#endif
+    int error = errno;
+    if (std::fclose(file) != 0 && ok) {
+        ok = false;
+        error = errno;
+    }
+    if (!ok) {
+        fs::remove(temporary, ec);
+        throw EInOutError(fileError("Cannot write file", fileName, error != 0 ? error : EIO));
+    }
+
+    if (fs::exists(target, ec))
+        fs::permissions(temporary, fs::status(target, ec).permissions(), ec);
+    fs::rename(temporary, target, ec);
+    if (ec) {
+        std::error_code ignored;
+        fs::remove(temporary, ignored);
+        throw EInOutError(fileError("Cannot replace file", fileName, ec.value()));
+    }
+}
+
+}  // namespace
+
+// ================================================================ create
+
+TProgramData::TProgramData(TSoilTables& tables) : tables_(&tables)
+{
+    SetUnits(kUnitsEnglish);
+    resetTables();
+    SetModified(false);
+}
+
+void TProgramData::resetTables()
+{
+    for (TGridTable* table : tables_->AllTables()) {
+        table->SetRowCount(0);
+        table->SetRowCount(table->MinRows());
+    }
+}
+
+void TProgramData::raiseTablesToMinimumRows()
+{
+    for (TGridTable* table : tables_->AllTables())
+        if (table->RowCount() < table->MinRows())
+            table->SetRowCount(table->MinRows());
+}
+
+// ================================================================ units
+
+void TProgramData::SetUnits(std::int32_t units)
+{
+    const std::int32_t target = std::clamp(units, kUnitsEnglish, kUnitsSI);
+    if (target != UnitSystem) {
+        const ProjectUnitFactors& f = target == kUnitsSI ? kToSI : kToEnglish;
+        for (long double* length : {&MinDiameter, &MaxDiameter, &UpperExclusion, &LowerExclusion, &WaterTableDepth,
+                                    &ShaftLength})
+            *length *= f.feet;
+        DesignLoad *= f.tons;
+        ShaftModulus *= f.pounds / (f.inches * f.inches);  // lbs/in^2 <-> kN/m^2
+    }
+    UnitSystem = target;
+    for (TGridTable* table : tables_->AllTables())
+        table->SetUnits(target);
+}
+
+// ================================================================ modified
+
+bool TProgramData::IsModified() const { return modified_ || tables_->AnyChanged(); }
+
+void TProgramData::SetModified(bool modified)
+{
+    modified_ = modified;
+    if (!modified)
+        tables_->ResetChanged();
+}
+
+// ================================================================ reading
+
+TProjectLoad TProgramData::CreateFromFile(TSoilTables& tables, const std::string& fileName, bool currentLayout)
+{
+    TProjectLoad load;
+    load.Project = std::make_unique<TProgramData>(tables);
+    TProgramData& project = *load.Project;
+    project.FileName = fileName;
+    project.CurrentLayout = currentLayout;
+    try {
+        project.read(fileName, currentLayout);
+    } catch (const std::exception& e) {
+        load.ErrorMessage = e.what();
+    }
+    project.raiseTablesToMinimumRows();
+    project.SetModified(false);
+    return load;
+}
+
+void TProgramData::read(const std::string& fileName, bool currentLayout)
+{
+    const DecimalSeparatorGuard fileSeparator('.');
+    for (TGridTable* table : tables_->AllTables())
+        table->SetRowCount(0);
+
+    TWordReader reader(fileName);
+    Title = reader.ReadLine();
+    SetUnits(reader.ReadInteger());
+
+    ComputationMode = reader.ReadInteger();
+    LoadingType = reader.ReadInteger();
+    UpliftFactor = reader.ReadFloat();
+    OutputIncrement = reader.ReadFloat();
+    if (currentLayout) {
+        SandEndBearing = reader.ReadInteger();
+        DesignMethod = reader.ReadInteger();
+    } else if (reader.WordCount() >= kOlderLayoutLine3WithSandOption) {
+        SandEndBearing = reader.ReadInteger();  // the design method stays ASD
+    } else {
+        SandEndBearing = kSandEndBearingInterpolate;
+    }
+
+    for (long double* value : {&MinDiameter, &MaxDiameter, &BellRatio, &BellAngle, &UpperExclusion, &LowerExclusion,
+                               &ShaftModulus})
+        *value = reader.ReadFloat();
+    const std::int32_t layerCount = std::max(0, reader.ReadInteger());
+    TGridTable& layers = tables_->D();
+    layers.SetRowCount(std::min(layerCount, kLayerRowsMadeBeforeReading));
+    WaterTableDepth = reader.ReadFloat();
+    const long double designValue = reader.ReadFloat();
+    DesignLoad = ComputationMode == kModeDesignLoad ? designValue : 0.0L;
+    ShaftLength = ComputationMode == kModeDesignLoad ? 0.0L : designValue;
+    SafetyFactorSide = reader.ReadFloat();
+    SafetyFactorBase = reader.ReadFloat();
+
+    for (std::int32_t row = 0; row < layerCount; ++row) {
+        if (layers.RowCount() <= row)
+            layers.SetRowCount(row + 1);
+        const std::int32_t soilType = reader.ReadInteger();
+        if (!IsSoilType(soilType))
+            throw EInOutError("Error on Line " + std::to_string(reader.LineIndex() + 1) + " Item " +
+                              std::to_string(reader.ItemIndex()) + "\r" + std::string(kSoilTypeExpected));
+        // The soil type first: a new type brings a fresh sub-table of its kind.
+        layers.GetData(layer_col::kSoilType, row).SetAsInteger(soilType);
+        layers.GetData(layer_col::kBottomDepth, row).SetAsFloat(reader.ReadFloat());
+
+        TGridTable& data = *layers.GetData(layer_col::kLayerData, row).GetAsTable();
+        data.SetRowNumber(row + 1);
+        data.SetRowCount(data.MinRows());
+
+        const std::vector<RecordSlot>& slots = recordSlots(soilType);
+        for (std::int32_t dataRow : {kLayerTopRow, kLayerBottomRow}) {
+            bool withLrfdPair = true;
+            for (std::size_t i = 0; i < slots.size(); ++i) {
+                if (i == slots.size() - kLrfdPairSize && !withLrfdPair)
+                    break;
+                const RecordSlot& slot = slots[i];
+                if (slot.kind == RecordSlot::SubInteger) {
+                    data.GetData(slot.column, dataRow).SetAsInteger(reader.ReadInteger());
+                } else {
+                    const long double value = reader.ReadFloat();
+                    if (slot.kind == RecordSlot::SubReal)
+                        data.GetData(slot.column, dataRow).SetAsFloat(value);
+                    else if (slot.kind == RecordSlot::LayerReal)
+                        layers.GetData(slot.column, row).SetAsFloat(value);  // the bottom line's values win
+                }
+                // The line's length tells whether it ends with the LRFD pair.
+                if (i == 0)
+                    withLrfdPair = reader.WordCount() == static_cast<int>(slots.size());
+            }
+        }
+
+        if (soilType == kSoilSand) {
+            const std::int32_t column = reader.ReadInteger() == kSelectorKo ? sand_col::kKo : sand_col::kBeta;
+            data.GetData(column, kLayerTopRow).SetAsFloat(reader.ReadFloat());
+            data.GetData(column, kLayerBottomRow).SetAsFloat(reader.ReadFloat());
+        } else if (soilType == kSoilClay || soilType == kSoilShale) {
+            data.GetData(clay_col::kAlpha, kLayerTopRow).SetAsFloat(reader.ReadFloat());
+            data.GetData(clay_col::kAlpha, kLayerBottomRow).SetAsFloat(reader.ReadFloat());
+        }
+    }
+}
+
+// ================================================================ writing
+
+std::string TProgramData::FileText() const
+{
+    const DecimalSeparatorGuard fileSeparator('.');
+    const std::int32_t mode = ShaftLength > 0.0L ? kModeShaftLength : kModeDesignLoad;
+    const long double designValue = mode == kModeShaftLength ? ShaftLength : DesignLoad;
+    const TGridTable& layers = tables_->D();
+
+    std::string text = titleLine(Title);
+    text += (LineBuilder() << UnitSystem).Line(true);
+    text += (LineBuilder() << mode << LoadingType << UpliftFactor << OutputIncrement << SandEndBearing
+                           << DesignMethod)
+                .Line(false);
+    text += (LineBuilder() << MinDiameter << MaxDiameter << BellRatio << BellAngle << UpperExclusion
+                           << LowerExclusion << ShaftModulus)
+                .Line(false);
+    text += (LineBuilder() << layers.RowCount() << WaterTableDepth << designValue << SafetyFactorSide
+                           << SafetyFactorBase)
+                .Line(false);
+
+    for (std::int32_t row = 0; row < layers.RowCount(); ++row) {
+        const std::int32_t soilType = layers.GetData(layer_col::kSoilType, row).GetAsInteger();
+        text += (LineBuilder() << soilType << layers.GetData(layer_col::kBottomDepth, row).GetAsFloat()).Line(true);
+        if (!IsSoilType(soilType))
+            continue;
+        const TGridTable& data = layerDataTable(layers, row);
+        text += recordLine(layers, row, data, kLayerTopRow, soilType);
+        text += recordLine(layers, row, data, kLayerBottomRow, soilType);
+        if (soilType == kSoilSand) {
+            // Only one pair is kept: Ko when the bottom Ko is given, else Beta.
+            const bool ko = data.GetData(sand_col::kKo, kLayerBottomRow).GetAsFloat() > 0.0L;
+            const std::int32_t column = ko ? sand_col::kKo : sand_col::kBeta;
+            text += (LineBuilder() << (ko ? kSelectorKo : kSelectorBeta)).Line(true);
+            text += (LineBuilder() << data.GetData(column, kLayerTopRow).GetAsFloat()
+                                   << data.GetData(column, kLayerBottomRow).GetAsFloat())
+                        .Line(true);
+        } else if (soilType == kSoilClay || soilType == kSoilShale) {
+            text += (LineBuilder() << data.GetData(clay_col::kAlpha, kLayerTopRow).GetAsFloat()
+                                   << data.GetData(clay_col::kAlpha, kLayerBottomRow).GetAsFloat())
+                        .Line(false);
+        }
+    }
+    return text;
+}
+
+void TProgramData::Write()
+{
+    const std::string text = FileText();
+    replaceFileContent(FileName, text);
+
+    ComputationMode = ShaftLength > 0.0L ? kModeShaftLength : kModeDesignLoad;
+    if (ComputationMode == kModeShaftLength)
+        DesignLoad = 0.0L;
+    else
+        ShaftLength = 0.0L;
+    const TGridTable& layers = tables_->D();
+    for (std::int32_t row = 0; row < layers.RowCount(); ++row)
+        if (isRockOrGeomaterial(layers.GetData(layer_col::kSoilType, row).GetAsInteger()))
+            SettlementBounds = 0;
+    CurrentLayout = true;
+    SetModified(false);
+}
+
+}  // namespace dravik
