@@ -1,0 +1,308 @@
+// The `dravik run` command and the engine library, run as real programs.
+#include "shell/dynamic_library.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kBinDir = DRAVIK_BIN_DIR;
+const fs::path kProgram = kBinDir / "dravik";
+const fs::path kEngine = kBinDir / "Dravik2012_DLL.so";
+
+fs::path scratchFolder(const std::string& suffix = "")
+{
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    const fs::path dir = fs::path(DRAVIK_TEST_TMP_DIR) / "cli"
+        / (std::string(info->test_suite_name()) + "." + info->name() + suffix);
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    return dir;
+}
+
+std::string readFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::vector<std::string> splitLines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+std::string quoted(const fs::path& p)
+{
+    return "'" + p.string() + "'";
+}
+
+struct ProgramResult {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+// Runs the program with `arguments` in `workDir`, capturing both outputs.
+ProgramResult runProgram(const fs::path& program, const std::string& arguments,
+                         const fs::path& workDir, const std::string& environment = "")
+{
+    const fs::path outFile = workDir / "stdout.txt";
+    const fs::path errFile = workDir / "stderr.txt";
+    const std::string command = "cd " + quoted(workDir) + " && " + environment + " "
+        + quoted(program) + " " + arguments + " >" + quoted(outFile) + " 2>" + quoted(errFile);
+    const int status = std::system(command.c_str());
+    ProgramResult result;
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    result.out = readFile(outFile);
+    result.err = readFile(errFile);
+    fs::remove(outFile);
+    fs::remove(errFile);
+    return result;
+}
+
+fs::path copyExample(const std::string& name, const fs::path& dir)
+{
+    fs::copy_file(fs::path(DRAVIK_EXAMPLES_DIR) / name, dir / name,
+                  fs::copy_options::overwrite_existing);
+    return dir / name;
+}
+
+const std::regex kDateLine(
+    "               Date:  (January|February|March|April|May|June|July|August|September|"
+    "October|November|December) [0-3][0-9], [0-9]{4}     Time:  [0-2][0-9]:[0-5][0-9]:[0-5][0-9]");
+
+// The report with its date line (line 20) replaced by a marker.
+std::string masked(std::string report)
+{
+    auto lines = splitLines(report);
+    if (lines.size() >= 20 && std::regex_match(lines[19], kDateLine))
+        lines[19] = "@DATE LINE@";
+    std::string text;
+    for (const auto& line : lines)
+        text += line + "\n";
+    return text;
+}
+
+// Keeps the working directory of the test process and restores it.
+class WorkingDirectory {
+public:
+    explicit WorkingDirectory(const fs::path& dir) : saved_(fs::current_path()) { fs::current_path(dir); }
+    ~WorkingDirectory() { fs::current_path(saved_); }
+    WorkingDirectory(const WorkingDirectory&) = delete;
+    WorkingDirectory& operator=(const WorkingDirectory&) = delete;
+
+private:
+    fs::path saved_;
+};
+
+using Entry = std::int32_t (*)(std::int32_t);
+
+void writeNamesFile(const fs::path& dir, const fs::path& data, const std::string& line2 = "0")
+{
+    std::ofstream names(dir / "names.dat", std::ios::binary);
+    names << "2012.7.13\r\n" << line2 << "\r\n" << data.string() << "\r\n"
+          << fs::path(data).replace_extension(".dko").string() << "\r\n"
+          << fs::path(data).replace_extension(".dkp").string() << "\r\n"
+          << fs::path(data).replace_extension(".dkr").string() << "\r\n";
+}
+
+} // namespace
+
+TEST(RunCommand, ExampleReportStartsWithHeadingFileSectionDateAndEcho)
+{
+    const fs::path dir = scratchFolder();
+    copyExample("example.dkd", dir);
+    const ProgramResult run = runProgram(kProgram, "run example.dkd", dir);
+    ASSERT_NE(run.exitCode, -1);
+
+    std::string golden = readFile(fs::path(DRAVIK_SOURCE_DIR) / "tests/cli/golden/example_report_head.txt");
+    golden.replace(golden.find("@DIRECTORY@"), 11, fs::canonical(dir).string() + "/");
+    const auto expected = splitLines(golden);
+    const auto actual = splitLines(masked(readFile(dir / "example.dko")));
+    ASSERT_GE(actual.size(), expected.size()) << readFile(dir / "example.dko");
+    for (std::size_t k = 0; k < expected.size(); ++k)
+        EXPECT_EQ(actual[k], expected[k]) << "report line " << k + 1;
+}
+
+TEST(RunCommand, ReportsTheOutcomeRemovesNamesFileAndPrintsThePaths)
+{
+    // Run from another directory with a relative path: the files of the run
+    // are made beside the data file.
+    const fs::path dir = scratchFolder();
+    fs::create_directories(dir / "pier");
+    copyExample("si_clay_sand.dkd", dir / "pier");
+    const ProgramResult run = runProgram(kProgram, "run pier/si_clay_sand.dkd", dir);
+    ASSERT_NE(run.exitCode, -1);
+
+    const fs::path base = fs::canonical(dir / "pier") / "si_clay_sand";
+    const std::string outcome = run.exitCode == 0
+        ? "Computations are completed.\n"
+        : "Computations are completed, but there may be errors.\n";
+    EXPECT_EQ(run.out, outcome
+                  + "Please, check output file for results or error messages.\n"
+                  + "Report:    " + base.string() + ".dko\n"
+                  + "Run notes: " + base.string() + ".dkr\n"
+                  + "Plot data: " + base.string() + ".dkp\n");
+    EXPECT_FALSE(fs::exists(dir / "pier" / "names.dat"));
+    for (const char* extension : {".dko", ".dkr", ".dkp"})
+        EXPECT_TRUE(fs::exists(base.string() + extension)) << extension;
+    EXPECT_EQ(run.err, "");  // the engine's console is dropped unless asked for
+}
+
+TEST(RunCommand, ConsoleFlagShowsTheEngineConsoleOnStandardError)
+{
+    const fs::path dir = scratchFolder();
+    copyExample("example.dkd", dir);
+    for (const char* how : {"flag", "environment"}) {
+        const bool flag = std::string(how) == "flag";
+        const ProgramResult run = runProgram(kProgram, flag ? "run example.dkd --console" : "run example.dkd",
+                                             dir, flag ? "" : "DRAVIK_CONSOLE=1");
+        EXPECT_EQ(run.err.rfind(" VERTICALLY LOADED DRILLED SHAFT ANALYSIS PROGRAM DRAVIK\n\n\n"
+                                "     Example project", 0), 0u) << how << ": " << run.err;
+    }
+}
+
+TEST(RunCommand, MissingEngineLibraryIsReportedWithoutARun)
+{
+    const fs::path dir = scratchFolder();
+    fs::create_directories(dir / "bin");
+    fs::copy_file(kProgram, dir / "bin" / "dravik");
+    copyExample("example.dkd", dir);
+    const ProgramResult run = runProgram(dir / "bin" / "dravik", "run example.dkd", dir);
+    EXPECT_EQ(run.exitCode, 69);
+    EXPECT_EQ(run.err.substr(0, run.err.find('\n')), "Attempt to initialize DLL failed") << run.err;
+    EXPECT_EQ(run.out, "");
+    EXPECT_FALSE(fs::exists(dir / "names.dat"));
+    EXPECT_FALSE(fs::exists(dir / "example.dko"));
+}
+
+TEST(RunCommand, HelpAndWrongArguments)
+{
+    const fs::path dir = scratchFolder();
+    const struct {
+        const char* arguments;
+        int exitCode;
+        const char* inOut;
+        const char* inErr;
+    } cases[] = {
+        {"--help", 0, "  run FILE.dkd [--console]", ""},
+        {"help run", 0, "Usage: dravik run FILE.dkd [--console]", ""},
+        {"run --help", 0, "Usage: dravik run FILE.dkd [--console]", ""},
+        {"", 64, "", "Usage: dravik COMMAND"},
+        {"frobnicate", 64, "", "dravik: unknown command \"frobnicate\""},
+        {"run", 64, "", "Usage: dravik run FILE.dkd"},
+        {"run a.dkd b.dkd", 64, "", "only one data file"},
+        {"run --fast a.dkd", 64, "", "dravik run: unknown option --fast"},
+        {"run absent.dkd", 66, "", "dravik run: cannot find the data file absent.dkd"},
+    };
+    for (const auto& c : cases) {
+        const ProgramResult run = runProgram(kProgram, c.arguments, dir);
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.arguments;
+        EXPECT_NE(run.out.find(c.inOut), std::string::npos) << c.arguments << ": " << run.out;
+        EXPECT_NE(run.err.find(c.inErr), std::string::npos) << c.arguments << ": " << run.err;
+    }
+    EXPECT_FALSE(fs::exists(dir / "names.dat"));
+}
+
+// ---------------------------------------------------------------------------
+// The engine's exported entry
+// ---------------------------------------------------------------------------
+
+TEST(EngineEntry, BothNamesAreExportedAndOnlyCode13Runs)
+{
+    TDynamicLibrary library;
+    library.SetPath(kEngine.string());
+    library.Open();
+    ASSERT_TRUE(library.IsOpen()) << library.LastError();
+    const auto plain = reinterpret_cast<Entry>(library.GetProc("IDRAVIK"));
+    const auto underscored = reinterpret_cast<Entry>(library.GetProc("_IDRAVIK"));
+    ASSERT_NE(plain, nullptr);
+    ASSERT_NE(underscored, nullptr);
+
+    const fs::path dir = scratchFolder();
+    const fs::path data = copyExample("example.dkd", dir);
+    writeNamesFile(dir, data);
+    WorkingDirectory cwd(dir);
+    for (Entry entry : {plain, underscored}) {
+        for (std::int32_t code : {0, 12, 14, -13}) {
+            EXPECT_EQ(entry(code), 1) << "call code " << code;
+            for (const char* extension : {".dko", ".dkp", ".dkr"})
+                EXPECT_FALSE(fs::exists(fs::path(data).replace_extension(extension)))
+                    << "call code " << code << " made a " << extension << " file";
+        }
+    }
+    EXPECT_NE(underscored(13), 1);
+    EXPECT_TRUE(fs::exists(fs::path(data).replace_extension(".dko")));
+}
+
+TEST(EngineEntry, UnreadableNamesFileReturnsFiveAndWritesNothing)
+{
+    TDynamicLibrary library;
+    library.SetPath(kEngine.string());
+    library.Open();
+    const auto entry = reinterpret_cast<Entry>(library.GetProc("_IDRAVIK"));
+    ASSERT_NE(entry, nullptr);
+
+    const fs::path dir = scratchFolder();
+    const fs::path data = copyExample("example.dkd", dir);
+    WorkingDirectory cwd(dir);
+    EXPECT_EQ(entry(13), 5) << "no names.dat";
+    writeNamesFile(dir, data, "two");
+    EXPECT_EQ(entry(13), 5) << "line 2 not an integer";
+    EXPECT_FALSE(fs::exists(fs::path(data).replace_extension(".dko")));
+    EXPECT_FALSE(fs::exists(fs::path(data).replace_extension(".dkr")));
+}
+
+TEST(EngineEntry, TwoRunsInOneProcessMatchTwoProcesses)
+{
+    const fs::path dirA = scratchFolder("-a");
+    const fs::path dirB = scratchFolder("-b");
+    const fs::path a = copyExample("example.dkd", dirA);
+    const fs::path b = copyExample("layered_water_table.dkd", dirB);
+
+    auto outputs = [](const fs::path& data) {
+        return masked(readFile(fs::path(data).replace_extension(".dko"))) + "\f"
+            + readFile(fs::path(data).replace_extension(".dkp")) + "\f"
+            + readFile(fs::path(data).replace_extension(".dkr"));
+    };
+    const int processA = runProgram(kProgram, "run example.dkd", dirA).exitCode;
+    const int processB = runProgram(kProgram, "run layered_water_table.dkd", dirB).exitCode;
+    const std::string filesA = outputs(a);
+    const std::string filesB = outputs(b);
+
+    TDynamicLibrary library;
+    library.SetPath(kEngine.string());
+    library.Open();
+    const auto entry = reinterpret_cast<Entry>(library.GetProc("_IDRAVIK"));
+    ASSERT_NE(entry, nullptr);
+    {
+        WorkingDirectory cwd(dirA);
+        writeNamesFile(dirA, a);
+        EXPECT_EQ(entry(13), processA);
+    }
+    {
+        WorkingDirectory cwd(dirB);
+        writeNamesFile(dirB, b);
+        EXPECT_EQ(entry(13), processB);
+    }
+    EXPECT_EQ(outputs(a), filesA);
+    EXPECT_EQ(outputs(b), filesB);
+}
