@@ -1,11 +1,13 @@
 #include "engine/capacity.h"
 
+#include "engine/decomposed_rock.h"
 #include "engine/output_streams.h"
 #include "engine/problem_model.h"
 #include "engine/report.h"
 #include "engine/soil_resistance.h"
 #include "engine/strong_rock_trend.h"
 #include "engine/tz_solver.h"
+#include "engine/weak_rock.h"
 
 #include <algorithm>
 #include <cmath>
@@ -89,26 +91,24 @@ struct DesignShaft {
     float lastPointEffectiveStressPsf = 0.0f; // σv' there
 };
 
-void writeRoutineUnavailable(OutputStreams& out, const std::string& what)
-{
-    out.notes.blankLines(1).text("     ").text(what).line(" IS NOT YET SUPPORTED BY THIS ENGINE;");
-    out.notes.line("     THE ANALYSIS STOPS HERE.");
-}
-
 // ---- calls into the rock and settlement routines ---------------------------------
 
 // Weak rock (type 6): unit side resistance and base resistance at a step.
-RockPointResult pointResistanceWeakRock(ProblemModel& /*model*/, const RockPointStep& step, OutputStreams& out)
+RockPointResult pointResistanceWeakRock(ProblemModel& model, const RockPointStep& step, OutputStreams& out)
 {
-    writeRoutineUnavailable(out, "WEAK ROCK (SOIL TYPE 6) IN LAYER " + std::to_string(step.layerEntry - 1));
-    return {};
+    const WeakRockStep rock{step.layerEntry, step.dzFt, step.proposedDepthFt, step.stemDiameterFt,
+                            step.diameterRatio};
+    const WeakRockPointResult r = weakRockPointOnModel(model, rock, out);
+    return {true, r.unitSidePsf, r.baseResistanceTons};
 }
 
 // Decomposed rock / IGM (type 5): unit side resistance and base resistance at a step.
-RockPointResult pointResistanceDecomposedRock(ProblemModel& /*model*/, const RockPointStep& step, OutputStreams& out)
+RockPointResult pointResistanceDecomposedRock(ProblemModel& model, const RockPointStep& step, OutputStreams& out)
 {
-    writeRoutineUnavailable(out, "DECOMPOSED ROCK (SOIL TYPE 5) IN LAYER " + std::to_string(step.layerEntry - 1));
-    return {};
+    const DecomposedRockStep rock{step.layerEntry, step.dzFt, step.depthFt, step.effectiveStressPsf,
+                                  step.proposedDepthFt, step.diameterRatio};
+    const DecomposedRockPointResult r = decomposedRockPointOnModel(model, rock, out);
+    return {true, r.unitSidePsf, r.baseResistanceTons};
 }
 
 // Resets the running mean of the weak-rock core modulus.
@@ -119,7 +119,7 @@ void resetRunningModulusMean(ProblemModel& model)
 }
 
 // Tip in soil: the t-z settlement solver, three times (curve numbers 1, 2, 3).
-// Returns 0, the solver's error flag, or 8 when the solver is not available.
+// Returns 0, or the solver's error flag (2 or 4), which ends the run.
 int settlementInSoil(ProblemModel& model, const DesignShaft& shaft, OutputStreams& out)
 {
     TzDesignShaft tz;
@@ -149,18 +149,36 @@ bool settlementInStrongRock(ProblemModel& model, DesignShaft& shaft, OutputStrea
     return true;
 }
 
-// Tip in decomposed rock (type 5). False when not available.
-bool settlementInDecomposedRock(ProblemModel& /*model*/, const DesignShaft& /*shaft*/, OutputStreams& out)
+// The design shaft as the rock load-settlement routines see it. Its length is
+// the proposed depth in computation mode 2 and the design length found by the
+// search in computation mode 1 (the proposed depth of the walk is only a
+// mid-layer estimate there).
+RockTipShaft rockTipShaft(const ProblemModel& model, const DesignShaft& shaft)
 {
-    writeRoutineUnavailable(out, "THE LOAD-SETTLEMENT OF A SHAFT WITH ITS TIP IN DECOMPOSED ROCK");
-    return false;
+    RockTipShaft tip;
+    tip.tipLayerEntry = shaft.tipLayerEntry;
+    tip.shaftLengthFt = model.computationMode == 2 ? model.proposedDepthFt : shaft.lengthFt;
+    tip.stemDiameterFt = shaft.stemDiameterFt;
+    tip.diameterRatio = shaft.diameterRatio;
+    tip.ultimateSideTons = shaft.sideTons;
+    tip.sideAboveRockTons = shaft.sideAboveWeakRockTons;
+    tip.lastPointDepthFt = shaft.lastPointDepthFt;
+    tip.lastPointEffectiveStressPsf = shaft.lastPointEffectiveStressPsf;
+    return tip;
+}
+
+// Tip in decomposed rock (type 5). False when not available.
+bool settlementInDecomposedRock(ProblemModel& model, const DesignShaft& shaft, OutputStreams& out)
+{
+    decomposedRockSettlementOnModel(model, rockTipShaft(model, shaft), out);
+    return true;
 }
 
 // Tip in weak rock (type 6). False when not available.
-bool settlementInWeakRock(ProblemModel& /*model*/, const DesignShaft& /*shaft*/, OutputStreams& out)
+bool settlementInWeakRock(ProblemModel& model, const DesignShaft& shaft, OutputStreams& out)
 {
-    writeRoutineUnavailable(out, "THE LOAD-SETTLEMENT OF A SHAFT WITH ITS TIP IN WEAK ROCK");
-    return false;
+    weakRockSettlementOnModel(model, rockTipShaft(model, shaft), out);
+    return true;
 }
 
 // Load-settlement curves of the design shaft, by the type of the tip layer.
@@ -237,15 +255,6 @@ void writeProfileTooLongForShaft(OutputStreams& out)
 
 // ---- the analysis of one diameter --------------------------------------------------
 
-// State that lives through the whole run.
-struct RunState {
-    MostEfficientShaft best;
-    bool anyRows = false;
-    float lastRockQuPsf = 0.0f;       // last rock qu computed in the run
-    bool bellAngleNoted = false;
-    bool depthLimitNoted = false;
-};
-
 // The layer (entry) that contains a length: the first, from the top, whose
 // bottom lies below it; the deepest layer when none does.
 int layerEntryContaining(const ProblemModel& model, float lengthFt)
@@ -307,7 +316,7 @@ struct WalkResult {
 
 // The one-foot walk down the profile for one diameter: fills the per-length
 // tables and the per-layer records.
-WalkResult walkProfile(ProblemModel& m, const ShaftGeometry& shaft, RunState& run, OutputStreams& out)
+WalkResult walkProfile(ProblemModel& m, const ShaftGeometry& shaft, CapacityRunState& run, OutputStreams& out)
 {
     WalkResult walk;
     walk.twoDiameterDepthFt = shaft.twoDiameterDepthFt;
@@ -520,60 +529,19 @@ float allowableCapacityTons(const ProblemModel& m, const CapacityRow& row)
     return m.isLrfd() ? row.lrfdSideTons + row.lrfdBaseTons : row.allowableTons;
 }
 
-// Analyses one stem diameter. Returns the run's status after it.
-int analyseDiameter(ProblemModel& m, float stemDiameterFt, int blockCount, RunState& run, OutputStreams& out)
+// Analyses one stem diameter: rows, report rows, settlement, efficiency and
+// the plot-data block. Returns the run's status after it.
+int analyseDiameter(ProblemModel& m, float stemDiameterFt, int blockCount, CapacityRunState& run,
+                    OutputStreams& out)
 {
-    ShaftGeometry shaft = shaftGeometry(m, stemDiameterFt);
-    if (m.ratio > 0.0f && !(m.bellAngleDeg > 0.0f) && !run.bellAngleNoted) {
-        writeBellAngleMissing(out);
-        run.bellAngleNoted = true;
-    }
-    const ReportStyle style = reportStyleOf(m);
-    out.toConsoleThenReport([&](FixedFormatWriter& w) {
-        writeShaftSection(w, m, shaft);
-        writeResultsLegend(w, style);
-        writeTableHeading(w, style);
-    });
+    const DiameterCapacity c = capacityOfDiameter(m, stemDiameterFt, run, out);
+    if (c.status != kCapacityCompleted)
+        return c.status;
+    const std::vector<CapacityRow>& rows = c.rows;
 
-    clearLengthTables(m);
-    const WalkResult walk = walkProfile(m, shaft, run, out);
-    if (walk.status != kCapacityCompleted)
-        return walk.status;
-
-    // Rows: from just below the ignored top, bell and bottom lengths down to
-    // where two base diameters of soil remain below the base.
-    const int offset = wholeFeet(shaft.bellHeightFt + shaft.ignoredBottomFt);
-    const int firstRow = static_cast<int>(roundToFoot(shaft.ignoredBottomFt + m.topLenFt + shaft.bellHeightFt)) + 1;
-    const int lastRow = walk.lastIndex - walk.twoDiameterDepthFt - offset - 1;
-    if (lastRow < firstRow)
-        writeIncreaseSoilDepth(out);
-
-    std::vector<CapacityRow> rows;
-    bool designReached = false;
-    int tipLayerEntry = 0;
-    for (int j = std::max(firstRow, 1); j <= lastRow; ++j) {
-        const CapacityRow row = capacityRow(m, shaft, j, walk.twoDiameterDepthFt);
-        const PrintedRow printed = printedRow(row, style);
-        writeRow(out.console, printed, style);
-        if (m.computationMode == 1)
-            writeRow(out.report, printed, style);
-        rows.push_back(row);
-        if (m.computationMode == 1 && m.designLoadTons < allowableCapacityTons(m, row)) {
-            designReached = true;
-            tipLayerEntry = layerEntryContaining(m, row.lengthFt);
-            break;
-        }
-        if (m.computationMode == 2 && m.proposedDepthFt <= row.lengthFt) {
-            designReached = true;
-            tipLayerEntry = layerEntryContaining(m, row.lengthFt);
-            resetRunningModulusMean(m);
-            break;
-        }
-    }
-
-    if (m.computationMode == 2 || !designReached)
-        writeRowsAtOutputIncrement(out.report, m, shaft, rows);
-    if (m.computationMode == 1 && !designReached) {
+    if (m.computationMode == 2 || !c.designReached)
+        writeRowsAtOutputIncrement(out.report, m, c.shaft, rows);
+    if (m.computationMode == 1 && !c.designReached) {
         writeNeedAnotherSoilLayer(out);
         return kCapacityNeedAnotherSoilLayer;
     }
@@ -582,21 +550,21 @@ int analyseDiameter(ProblemModel& m, float stemDiameterFt, int blockCount, RunSt
         run.anyRows = true;
         const CapacityRow& last = rows.back();
         DesignShaft design;
-        design.tipLayerEntry = tipLayerEntry != 0 ? tipLayerEntry : layerEntryContaining(m, last.lengthFt);
+        design.tipLayerEntry = c.tipLayerEntry != 0 ? c.tipLayerEntry : layerEntryContaining(m, last.lengthFt);
         design.rowCount = static_cast<int>(rows.size());
         design.lastLengthIndex = last.lengthIndex;
-        design.stemDiameterFt = shaft.stemDiameterFt;
-        design.baseDiameterFt = shaft.baseDiameterFt;
-        design.bellHeightFt = shaft.bellHeightFt;
-        design.ignoredBottomFt = shaft.ignoredBottomFt;
-        design.bellZoneFt = shaft.bellHeightFt + shaft.ignoredBottomFt;
+        design.stemDiameterFt = c.shaft.stemDiameterFt;
+        design.baseDiameterFt = c.shaft.baseDiameterFt;
+        design.bellHeightFt = c.shaft.bellHeightFt;
+        design.ignoredBottomFt = c.shaft.ignoredBottomFt;
+        design.bellZoneFt = c.shaft.bellHeightFt + c.shaft.ignoredBottomFt;
         design.lengthFt = last.lengthFt;
         design.sideTons = last.sideTons;
         design.baseTons = last.baseTons;
-        design.diameterRatio = shaft.diameterRatio;
-        design.sideAboveWeakRockTons = walk.sideAboveWeakRockTons;
-        design.lastPointDepthFt = walk.lastPointDepthFt;
-        design.lastPointEffectiveStressPsf = walk.lastPointEffectiveStressPsf;
+        design.diameterRatio = c.shaft.diameterRatio;
+        design.sideAboveWeakRockTons = c.sideAboveWeakRockTons;
+        design.lastPointDepthFt = c.lastPointDepthFt;
+        design.lastPointEffectiveStressPsf = c.lastPointEffectiveStressPsf;
 
         const int settled = settlementOfDesignShaft(m, design, out);
         if (settled != 0)
@@ -606,7 +574,7 @@ int analyseDiameter(ProblemModel& m, float stemDiameterFt, int blockCount, RunSt
             run.best.found = true;
             run.best.efficiency = last.efficiency;
             run.best.lengthFt = last.lengthFt;
-            run.best.stemDiameterFt = shaft.stemDiameterFt;
+            run.best.stemDiameterFt = c.shaft.stemDiameterFt;
             run.best.baseDiameterFt = design.baseDiameterFt;
             run.best.volumeCuYd = last.volumeCuYd;
             run.best.ultimateTons = last.ultimateTons;
@@ -667,6 +635,65 @@ std::vector<float> stemDiametersFt(float dStartFt, float diaLimFt)
     return diameters;
 }
 
+// ---- one diameter -----------------------------------------------------------------------
+
+DiameterCapacity capacityOfDiameter(ProblemModel& m, float stemDiameterFt, CapacityRunState& run,
+                                    OutputStreams& out)
+{
+    DiameterCapacity c;
+    c.shaft = shaftGeometry(m, stemDiameterFt);
+    const ShaftGeometry& shaft = c.shaft;
+    if (m.ratio > 0.0f && !(m.bellAngleDeg > 0.0f) && !run.bellAngleNoted) {
+        writeBellAngleMissing(out);
+        run.bellAngleNoted = true;
+    }
+    const ReportStyle style = reportStyleOf(m);
+    out.toConsoleThenReport([&](FixedFormatWriter& w) {
+        writeShaftSection(w, m, shaft);
+        writeResultsLegend(w, style);
+        writeTableHeading(w, style);
+    });
+
+    clearLengthTables(m);
+    const WalkResult walk = walkProfile(m, shaft, run, out);
+    c.status = walk.status;
+    c.twoDiameterDepthFt = walk.twoDiameterDepthFt;
+    c.sideAboveWeakRockTons = walk.sideAboveWeakRockTons;
+    c.lastPointDepthFt = walk.lastPointDepthFt;
+    c.lastPointEffectiveStressPsf = walk.lastPointEffectiveStressPsf;
+    if (walk.status != kCapacityCompleted)
+        return c;
+
+    // Rows: from just below the ignored top, bell and bottom lengths down to
+    // where two base diameters of soil remain below the base.
+    const int offset = wholeFeet(shaft.bellHeightFt + shaft.ignoredBottomFt);
+    const int firstRow = static_cast<int>(roundToFoot(shaft.ignoredBottomFt + m.topLenFt + shaft.bellHeightFt)) + 1;
+    const int lastRow = walk.lastIndex - walk.twoDiameterDepthFt - offset - 1;
+    if (lastRow < firstRow)
+        writeIncreaseSoilDepth(out);
+
+    for (int j = std::max(firstRow, 1); j <= lastRow; ++j) {
+        const CapacityRow row = capacityRow(m, shaft, j, walk.twoDiameterDepthFt);
+        const PrintedRow printed = printedRow(row, style);
+        writeRow(out.console, printed, style);
+        if (m.computationMode == 1)
+            writeRow(out.report, printed, style);
+        c.rows.push_back(row);
+        if (m.computationMode == 1 && m.designLoadTons < allowableCapacityTons(m, row)) {
+            c.designReached = true;
+            c.tipLayerEntry = layerEntryContaining(m, row.lengthFt);
+            break;
+        }
+        if (m.computationMode == 2 && m.proposedDepthFt <= row.lengthFt) {
+            c.designReached = true;
+            c.tipLayerEntry = layerEntryContaining(m, row.lengthFt);
+            resetRunningModulusMean(m);
+            break;
+        }
+    }
+    return c;
+}
+
 // ---- the run ---------------------------------------------------------------------------
 
 int analyseCapacity(ProblemModel& model, OutputStreams& out)
@@ -676,7 +703,7 @@ int analyseCapacity(ProblemModel& model, OutputStreams& out)
 
     const std::vector<float> diameters = stemDiametersFt(model.dStartFt, model.diaLimFt);
     const int blockCount = static_cast<int>(diameters.size());
-    RunState run;
+    CapacityRunState run;
     for (float d : diameters) {
         const int status = analyseDiameter(model, d, blockCount, run, out);
         if (status != kCapacityCompleted)

@@ -75,6 +75,34 @@ struct MostEfficientShaft {
     float efficiency = 0.0f;
 };
 
+// State of a run that lives across the diameters.
+struct CapacityRunState {
+    MostEfficientShaft best;
+    bool anyRows = false;           // some diameter produced rows
+    float lastRockQuPsf = 0.0f;     // last rock qu computed in the run (0 when none)
+    bool bellAngleNoted = false;
+    bool depthLimitNoted = false;
+};
+
+// The walk and the rows of one stem diameter.
+struct DiameterCapacity {
+    int status = kCapacityCompleted;
+    ShaftGeometry shaft;
+    std::vector<CapacityRow> rows;
+    bool designReached = false;     // mode 1: design load carried; mode 2: proposed depth reached
+    int tipLayerEntry = 0;          // layer entry that contains the design length (0 when not reached)
+    int twoDiameterDepthFt = 0;     // L2D after the walk
+    float sideAboveWeakRockTons = 0.0f;       // QS at this diameter's first weak-rock step
+    float lastPointDepthFt = 0.0f;            // last point the walk evaluated
+    float lastPointEffectiveStressPsf = 0.0f; // σv' there
+};
+
+// Walks the profile for one stem diameter and forms its rows up to the design
+// row; writes the rows to the console (and, in computation mode 1, to the
+// report) and the messages of the walk.
+DiameterCapacity capacityOfDiameter(ProblemModel& model, float stemDiameterFt, CapacityRunState& run,
+                                    OutputStreams& out);
+
 // Runs the capacity analysis of one problem. Returns 0, or 3 after "NEED
 // ANOTHER SOIL LAYER", 6 for shaft values that cannot be analysed, 8 when a
 // layer type or tip condition has no routine, or the settlement solver's

@@ -1,0 +1,455 @@
+// Capacity versus length of small profiles, worked by hand. Unless a test
+// says otherwise: stem D = 2 ft, straight, π = 3.142, so P = 6.284 ft,
+// Ab = 3.142 ft², L2D = 4 ft, volume = L·3.142/27 cu yd; no ignored lengths;
+// water table at 100 ft; ASD with FS side 2 and FS base 3.
+//
+// The base resistance of row j is averaged over indices j+1 … j+4 with the
+// weights 0, 0.3, 0.6, 0.5 (x = 0, 0.25, 0.5, 0.75: 0.6x/0.5, then
+// 0.6(2 − x)/1.5), so a constant base resistance averages to itself.
+#include "engine/capacity.h"
+#include "engine/data_input.h"
+#include "engine/output_streams.h"
+#include "engine/problem_model.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <sstream>
+#include <string>
+
+namespace dravik::engine {
+namespace {
+
+struct Run {
+    std::ostringstream console, report, plot, notes;
+    OutputStreams out{FixedFormatWriter(&console), FixedFormatWriter(&report), FixedFormatWriter(&plot),
+                      FixedFormatWriter(&notes)};
+    ProblemModel model;
+    CapacityRunState state;
+
+    DiameterCapacity diameter(float d) { return capacityOfDiameter(model, d, state, out); }
+};
+
+// Loads a data file text the way a run does.
+std::unique_ptr<Run> load(const std::string& dataFile)
+{
+    auto run = std::make_unique<Run>();
+    std::istringstream in(dataFile);
+    EXPECT_EQ(0, loadInput(run->model, in, run->out)) << run->notes.str();
+    run->report.str("");
+    run->console.str("");
+    return run;
+}
+
+const CapacityRow& rowAt(const DiameterCapacity& c, float lengthFt)
+{
+    for (const CapacityRow& r : c.rows)
+        if (r.lengthFt == lengthFt)
+            return r;
+    static const CapacityRow none{};
+    ADD_FAILURE() << "no row at " << lengthFt << " ft";
+    return none;
+}
+
+std::size_t count(const std::string& text, const std::string& what)
+{
+    std::size_t n = 0;
+    for (auto pos = text.find(what); pos != std::string::npos; pos = text.find(what, pos + 1))
+        ++n;
+    return n;
+}
+
+// Clay, cu from 1000 psf at the surface to 4000 psf at 30 ft (cu(z) = 1000 + 100 z),
+// α = 0.55, Nc = 9, γ = 120; computation mode 2 with a proposed length of 10 ft
+// and an output increment of 5 ft.
+const char* const kClayProfile =
+    "Clay profile\n1 \n2 1 1 5 0 2 \n2 2 0 0 0 0 4000000\n1 100 10 2 3\n"
+    "2 30 \n9 120 0.0 1000 0 0 0 1 1 \n9 120 0.0 4000 0 0 0 1 1 \n0.55 0.55\n";
+
+// Uniform clay: cu = 2000 psf, α = 0.55, Nc = 9: f = 0.55 tsf, 3.4562 tons per
+// foot of a 2 ft stem; QB = 3.142·9·1 = 28.278 tons at every depth.
+std::string uniformClay(const std::string& projectLine, const std::string& profileLine,
+                        const std::string& lrfd = "1 1")
+{
+    return "Uniform clay\n1 \n" + projectLine + "\n2 2 0 0 0 0 4000000\n" + profileLine + "\n2 30 \n9 120 0.0 2000 0 0 0 " +
+           lrfd + " \n9 120 0.0 2000 0 0 0 " + lrfd + " \n0.55 0.55\n";
+}
+
+TEST(Capacity, StemDiametersOfTheLoop)
+{
+    struct Case {
+        float dStart, diaLim;
+        std::vector<float> expected;
+    };
+    const Case cases[] = {
+        {3.0f, 4.0f, {3.0f, 3.5f, 4.0f}},
+        {3.0f, 3.9f, {3.0f, 3.5f}},
+        {3.0f, 3.99f, {3.0f, 3.5f, 4.0f}},  // 4.0 < 3.99 + 0.02: the loop admits 4.0
+        {3.0f, 3.0f, {3.0f}},
+        {0.0f, 3.0f, {}},                   // no diameter: nothing to analyse
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.expected, stemDiametersFt(c.dStart, c.diaLim)) << c.dStart << " to " << c.diaLim;
+}
+
+TEST(Capacity, StraightAndBelledGeometry)
+{
+    ProblemModel m;
+    m.dStartFt = 3.0f;
+    m.bsFt = 1.4f;
+    // Straight 4 ft: Ab = 3.142·16/4 = 12.568, P = 12.568, steel 3.142·16·0.01/4·144 = 18.098 in²
+    ShaftGeometry g = shaftGeometry(m, 4.0f);
+    EXPECT_FLOAT_EQ(4.0f, g.baseDiameterFt);
+    EXPECT_NEAR(12.568f, g.baseAreaFt2, 1e-4f);
+    EXPECT_NEAR(12.568f, g.perimeterFt, 1e-4f);
+    EXPECT_NEAR(18.098f, g.steelAreaIn2, 1e-3f);
+    EXPECT_FLOAT_EQ(0.0f, g.bellHeightFt);
+    EXPECT_FLOAT_EQ(0.0f, g.bellVolumeCuYd);
+    EXPECT_EQ(8, g.twoDiameterDepthFt);
+    EXPECT_FLOAT_EQ(1.0f, g.ignoredBottomFt);  // 1.4 rounds to 1
+    EXPECT_NEAR(4.0f / 3.0f, g.diameterRatio, 1e-6f);
+    // volume of 10 ft: 10·(3.142·16/4)/27 = 4.6548 cu yd
+    EXPECT_NEAR(4.6548f, shaftVolumeCuYd(g, 10.0f), 1e-4f);
+
+    // Belled D = 3, RATIO 2, 30°: h0 = 0.25, h_bell = 3/(2 tan 30°) + 0.25 = 2.848 ft;
+    // V = [3.142·2.5977/3·(2.25 + 9 + 4.5) + 0.25·28.278]/27 = 1.8489 cu yd
+    m.ratio = 2.0f;
+    m.bellAngleDeg = 30.0f;
+    g = shaftGeometry(m, 3.0f);
+    EXPECT_FLOAT_EQ(6.0f, g.baseDiameterFt);
+    EXPECT_FLOAT_EQ(0.25f, g.toeHeightFt);
+    EXPECT_NEAR(2.848f, g.bellHeightFt, 5e-4f);
+    EXPECT_NEAR(1.8489f, g.bellVolumeCuYd, 2e-4f);
+    EXPECT_EQ(12, g.twoDiameterDepthFt);
+    // A stem over 3.52 ft has a 0.5 ft toe: D = 4, RATIO 1.5, 45°: 2/(2·1) + 0.5 = 1.5
+    m.ratio = 1.5f;
+    m.bellAngleDeg = 45.0f;
+    g = shaftGeometry(m, 4.0f);
+    EXPECT_FLOAT_EQ(0.5f, g.toeHeightFt);
+    EXPECT_NEAR(1.5f, g.bellHeightFt, 5e-4f);
+    // A bell without a bell angle cannot be shaped: the shaft is taken as straight.
+    m.bellAngleDeg = 0.0f;
+    g = shaftGeometry(m, 4.0f);
+    EXPECT_FALSE(g.belled);
+    EXPECT_FLOAT_EQ(4.0f, g.baseDiameterFt);
+    EXPECT_FLOAT_EQ(0.0f, g.bellHeightFt);
+}
+
+TEST(Capacity, ClayRowsWithBaseAveragedBelowTheTip)
+{
+    auto run = load(kClayProfile);
+    const DiameterCapacity c = run->diameter(2.0f);
+    ASSERT_EQ(kCapacityCompleted, c.status);
+    // Rows 1 … 10: the proposed length of 10 ft stops them.
+    ASSERT_EQ(10u, c.rows.size());
+    EXPECT_TRUE(c.designReached);
+    EXPECT_EQ(layerEntryOf(1), c.tipLayerEntry);
+
+    // QS(10) = 6.284·0.55·Σ(1000 + 100 z)/2000, z = 1 … 10 = 3.4562·15500/2000 = 26.786
+    // QB: cu at 12, 13, 14 ft = 2200, 2300, 2400: (0.3·2200 + 0.6·2300 + 0.5·2400)/1.4
+    //     = 2314.29 psf; QB = 3.142·9·2314.29/2000 = 32.722
+    // QU = 59.507; volume 1.1637; QBD = 26.786 + 32.722/3 = 37.693;
+    // QDN = 26.786/2 + 32.722/3 = 24.300; QU/volume = 51.136
+    const CapacityRow& r = rowAt(c, 10.0f);
+    EXPECT_NEAR(26.786f, r.sideTons, 2e-3f);
+    EXPECT_NEAR(32.722f, r.baseTons, 2e-3f);
+    EXPECT_NEAR(59.507f, r.ultimateTons, 3e-3f);
+    EXPECT_NEAR(1.1637f, r.volumeCuYd, 1e-4f);
+    EXPECT_NEAR(37.693f, r.allowableBaseTons, 3e-3f);
+    EXPECT_NEAR(24.300f, r.allowableTons, 3e-3f);
+    EXPECT_NEAR(51.136f, r.efficiency, 3e-3f);
+
+    // The row as printed on the console, and at the 5 ft increment in the report.
+    const std::string printed = "     10.0     1.16    26.79    32.72    59.51    37.69    24.30     51.14\n";
+    EXPECT_NE(std::string::npos, run->console.str().find(printed));
+    EXPECT_EQ(std::string::npos, run->report.str().find(printed));  // mode 2: the report gets increment rows
+}
+
+TEST(Capacity, ProposedLengthRunWritesRowsAtTheIncrement)
+{
+    auto run = load(kClayProfile);
+    EXPECT_EQ(kCapacityCompleted, analyseCapacity(run->model, run->out));
+    // Increment 5 ft up to the last row (10 ft): rows at 5 and 10 ft. At 5 ft:
+    // QS = 3.4562·(5000 + 1500)/2000 = 11.233; cu at 7, 8, 9 ft averages to
+    // (0.3·1700 + 0.6·1800 + 0.5·1900)/1.4 = 1814.29: QB = 25.652, QU = 36.885,
+    // QBD = 11.233 + 8.551 = 19.783, QDN = 5.616 + 8.551 = 14.167, volume 0.582,
+    // QU/volume 63.392.
+    const std::string report = run->report.str();
+    EXPECT_NE(std::string::npos,
+              report.find("      5.0     0.58    11.23    25.65    36.88    19.78    14.17     63.39\n"));
+    EXPECT_NE(std::string::npos,
+              report.find("     10.0     1.16    26.79    32.72    59.51    37.69    24.30     51.14\n"));
+    EXPECT_EQ(1u, count(report, "     10.0     1.16"));
+    EXPECT_EQ(0u, count(report, "      9.0     1.05"));
+}
+
+TEST(Capacity, DesignLoadSearchStopsAtTheFirstRowThatCarriesIt)
+{
+    // QDN(j) = 3.4562 j/2 + 28.278/3 = 1.7281 j + 9.426: 28.435 at 11 ft, 30.163 at 12 ft.
+    auto run = load(uniformClay("1 1 1 1 0 2", "1 100 30 2 3"));
+    const DiameterCapacity c = run->diameter(2.0f);
+    ASSERT_EQ(12u, c.rows.size());
+    EXPECT_TRUE(c.designReached);
+    EXPECT_NEAR(30.163f, c.rows.back().allowableTons, 2e-3f);
+    EXPECT_NEAR(28.435f, c.rows[10].allowableTons, 2e-3f);
+    // Mode 1 writes every row to the report at once.
+    EXPECT_NE(std::string::npos, run->report.str().find("     12.0     1.40    41.47    28.28    69.75    50.90    30.16     49.95\n"));
+}
+
+TEST(Capacity, DesignLoadNotReachedEndsTheRun)
+{
+    // The uniform clay carries QDN = 1.7281·25 + 9.426 = 52.63 tons at its last row (25 ft).
+    auto run = load(uniformClay("1 1 1 1 0 2", "1 100 1000 2 3"));
+    run->model.diaLimFt = 3.0f;  // 2.0, 2.5, 3.0: the run ends at the first
+    EXPECT_EQ(kCapacityNeedAnotherSoilLayer, analyseCapacity(run->model, run->out));
+    const std::string message = "\n   *********** NEED ANOTHER SOIL LAYER ************\n";
+    EXPECT_EQ(1u, count(run->console.str(), message));
+    EXPECT_EQ(1u, count(run->notes.str(), message));
+    EXPECT_EQ(1u, count(run->report.str(), message));
+    EXPECT_EQ(1u, count(run->report.str(), "DIAMETER OF STEM"));
+    EXPECT_TRUE(run->plot.str().empty());
+}
+
+TEST(Capacity, LrfdColumns)
+{
+    // LRFD side factor 0.45, tip factor 0.4 at 10 ft: 0.45·34.562 = 15.553,
+    // 0.4·28.278 = 11.311, LRFD QU = 26.864.
+    auto run = load(uniformClay("2 1 1 5 0 1", "1 100 10 2 3", "0.45 0.4"));
+    const CapacityRow& r = rowAt(run->diameter(2.0f), 10.0f);
+    EXPECT_NEAR(34.562f, r.sideTons, 2e-3f);
+    EXPECT_NEAR(15.553f, r.lrfdSideTons, 2e-3f);
+    EXPECT_NEAR(11.311f, r.lrfdBaseTons, 2e-3f);
+    EXPECT_NE(std::string::npos,
+              run->console.str().find("     10.0     1.16    34.56    28.28    62.84    15.55    11.31     26.86\n"));
+}
+
+TEST(Capacity, UpliftTakesTheBuoyantWeightOfTheShaft)
+{
+    // Uplift, reduction 0.8, water table at 4 ft. At 10 ft: volume 1.16370 cu yd,
+    // weight 1.16370·27·150/2000 = 2.35650; buoyancy (10 − 4)·0.0312·4·0.7854 = 0.58811;
+    // WT = 1.76839. QS = 6.284·0.55·0.8·10 = 27.650; QU = 29.418;
+    // QBD = QS + WT/1 = 29.418; QDN = 27.650/2 + 1.768 = 15.593.
+    auto run = load(uniformClay("2 2 0.8 5 0 2", "1 4 10 2 3"));
+    const DiameterCapacity c = run->diameter(2.0f);
+    const CapacityRow& r = rowAt(c, 10.0f);
+    EXPECT_NEAR(1.76839f, r.baseTons, 1e-4f);
+    EXPECT_NEAR(27.650f, r.sideTons, 2e-3f);
+    EXPECT_NEAR(29.418f, r.ultimateTons, 2e-3f);
+    EXPECT_NEAR(29.418f, r.allowableBaseTons, 2e-3f);
+    EXPECT_NEAR(15.593f, r.allowableTons, 2e-3f);
+    EXPECT_NEAR(1.76839f, r.baseOverFsTons, 1e-4f);
+    // Above the water table there is no buoyancy: at 3 ft, 3·3.142/27·27·150/2000 = 0.70695.
+    EXPECT_NEAR(0.70695f, rowAt(c, 3.0f).baseTons, 1e-4f);
+}
+
+// Sand, K = 1, φ = 36° (tan 36° = 0.72667 with π = 3.142), γ = 120:
+// f(z) = 0.72667·120 z/2000 = 0.043600 z tsf; QS(k) = 6.284·0.043600·k(k+1)/2 = 0.27398·k(k+1)/2.
+// Base: φ = 36° gives q = 2.667·6 = 16.002 tsf, QB = 50.278 tons.
+TEST(Capacity, SandByKWithTheBaseFromTheFrictionAngle)
+{
+    auto run = load("Sand\n1 \n2 1 1 5 0 2 \n2 2 0 0 0 0 4000000\n1 100 20 2 3\n"
+                    "1 40 \n0.0 120 36 0.0 20 0 0 1 1 \n0.0 120 36 0.0 20 0 0 1 1 \n1 \n1 1 \n");
+    const DiameterCapacity c = run->diameter(2.0f);
+    EXPECT_NEAR(15.069f, rowAt(c, 10.0f).sideTons, 2e-3f);   // 0.27398·55
+    EXPECT_NEAR(50.278f, rowAt(c, 10.0f).baseTons, 2e-3f);
+    EXPECT_NEAR(65.347f, rowAt(c, 10.0f).ultimateTons, 3e-3f);
+    EXPECT_NEAR(57.536f, rowAt(c, 20.0f).sideTons, 5e-3f);   // 0.27398·210
+}
+
+TEST(Capacity, IgnoredTopCarriesItsOverburden)
+{
+    // TOPLEN 5 ft, water at 3 ft: σv'(5) = 120·5 − (5 − 3)·62.4 = 475.2 psf;
+    // σv'(6) = 475.2 + 57.6 = 532.8, f(6) = 0.72667·532.8/2000 = 0.19358, QS(6) = 1.2165;
+    // σv'(7) = 590.4, QS(7) = 1.2165 + 6.284·0.72667·590.4/2000 = 2.5645.
+    // Rows start at round(BS + TOPLEN + h_bell) + 1 = 6 ft.
+    auto run = load("Sand\n1 \n2 1 1 5 0 2 \n2 2 0 0 5 0 4000000\n1 3 20 2 3\n"
+                    "1 40 \n0.0 120 36 0.0 20 0 0 1 1 \n0.0 120 36 0.0 20 0 0 1 1 \n1 \n1 1 \n");
+    DiameterCapacity c = run->diameter(2.0f);
+    ASSERT_FALSE(c.rows.empty());
+    EXPECT_FLOAT_EQ(6.0f, c.rows.front().lengthFt);
+    EXPECT_NEAR(1.2165f, c.rows[0].sideTons, 1e-4f);
+    EXPECT_NEAR(2.5645f, c.rows[1].sideTons, 2e-4f);
+
+    // An ignored top reaching into the second layer carries every layer above it:
+    // 3 ft at 100 pcf and 2 ft at 120 pcf give σv'(5) = 540, σv'(6) = 660,
+    // QS(6) = 6.284·0.72667·660/2000 = 1.5069.
+    run = load("Sand\n1 \n2 1 1 5 0 2 \n2 2 0 0 5 0 4000000\n2 100 20 2 3\n"
+               "1 3 \n0.0 100 36 0.0 20 0 0 1 1 \n0.0 100 36 0.0 20 0 0 1 1 \n1 \n1 1 \n"
+               "1 40 \n0.0 120 36 0.0 20 0 0 1 1 \n0.0 120 36 0.0 20 0 0 1 1 \n1 \n1 1 \n");
+    c = run->diameter(2.0f);
+    ASSERT_FALSE(c.rows.empty());
+    EXPECT_FLOAT_EQ(6.0f, c.rows.front().lengthFt);
+    EXPECT_NEAR(1.5069f, c.rows[0].sideTons, 1e-4f);
+}
+
+TEST(Capacity, LayerBottomsRoundToTheNearestFoot)
+{
+    // Clay of cu 1000 psf (1.7281 tons per foot) over clay of cu 3000 psf (5.1843):
+    // a boundary at 12.4 ft becomes 12 ft, QS(13) = 12·1.7281 + 5.1843 = 25.922;
+    // at 12.5 ft it becomes 13 ft, QS(13) = 13·1.7281 = 22.465.
+    struct Case {
+        const char* boundary;
+        float roundedFt;
+        float qs13;
+    };
+    for (const Case& k : {Case{"12.4", 12.0f, 25.922f}, Case{"12.5", 13.0f, 22.465f}}) {
+        auto run = load(std::string("Two clays\n1 \n2 1 1 5 0 2 \n2 2 0 0 0 0 4000000\n2 100 20 2 3\n2 ") + k.boundary +
+                        " \n9 120 0.0 1000 0 0 0 1 1 \n9 120 0.0 1000 0 0 0 1 1 \n0.55 0.55\n"
+                        "2 40 \n9 120 0.0 3000 0 0 0 1 1 \n9 120 0.0 3000 0 0 0 1 1 \n0.55 0.55\n");
+        const DiameterCapacity c = run->diameter(2.0f);
+        EXPECT_FLOAT_EQ(k.roundedFt, run->model.fileLayer(1).bottomDepthFt) << k.boundary;
+        EXPECT_NEAR(k.qs13, rowAt(c, 13.0f).sideTons, 2e-3f) << k.boundary;
+    }
+}
+
+TEST(Capacity, NarrowStemUsesTheBaseAtTheTipWithoutAveraging)
+{
+    // D = 0.75 ft: Ab = 3.142·0.5625/4 = 0.44184; at 10 ft cu = 2000 psf,
+    // QB = 0.44184·9·1 = 3.9766 (the value at the tip, not an average below it).
+    auto run = load(kClayProfile);
+    run->model.dStartFt = 0.75f;
+    EXPECT_NEAR(3.9766f, rowAt(run->diameter(0.75f), 10.0f).baseTons, 1e-4f);
+}
+
+// Clay (cu 2000, 3.4562 tons per foot, QB 28.278) from 0 to 10 ft over strong
+// rock type 4 of 1200 psi (172800 psf; concrete 4000 psi), joints 2 ft apart
+// and closed, socket 2 ft: end bearing only, Ksp = (3 + 1)/10 = 0.4,
+// QB = 3·86.4·0.4·0.7854·4 = 325.72 tons, no side resistance in the rock.
+std::string clayOverRock(const std::string& socket, const std::string& shaftLine = "2 2 0 0 0 0 4000000")
+{
+    return "Clay over rock\n1 \n2 1 1 5 0 2 \n" + shaftLine + "\n2 100 20 2 3\n"
+           "2 10 \n9 120 0.0 2000 0 0 0 1 1 \n9 120 0.0 2000 0 0 0 1 1 \n0.55 0.55\n"
+           "4 40 \n172800 576000 2 0 " + socket + " 0 2000000 100 0 1 1 \n172800 576000 2 0 " + socket +
+           " 0 2000000 100 0 1 1 \n";
+}
+
+TEST(Capacity, StrongRockBelowSoilIsNotCreditedToASoilTip)
+{
+    auto run = load(clayOverRock("2"));
+    const DiameterCapacity c = run->diameter(2.0f);
+    // Tip at 8 ft: the average reaches 9 … 12 ft; rock values (flag 0) below the
+    // soil take the last soil value, so QB stays 28.278.
+    EXPECT_NEAR(28.278f, rowAt(c, 8.0f).baseTons, 2e-3f);
+    EXPECT_NEAR(27.650f, rowAt(c, 8.0f).sideTons, 2e-3f);
+    // Tip at 9 ft still averages from the soil step at 10 ft: 28.278.
+    EXPECT_NEAR(28.278f, rowAt(c, 9.0f).baseTons, 2e-3f);
+    // Tip at 10 ft: the average starts in rock: 325.72.
+    EXPECT_NEAR(325.72f, rowAt(c, 10.0f).baseTons, 0.02f);
+    // Tip at 20 ft: QS = 10·3.4562 (the rock adds no side), QB = 325.72, QU = 360.28.
+    EXPECT_NEAR(34.562f, rowAt(c, 20.0f).sideTons, 2e-3f);
+    EXPECT_NEAR(360.28f, rowAt(c, 20.0f).ultimateTons, 0.02f);
+}
+
+TEST(Capacity, EachDiameterStartsWithSoilAboveTheRock)
+{
+    // A socket of no diameter uses the stem, so the rows do not depend on DSTART.
+    // The 2.5 ft shaft analysed alone and after the 2 ft shaft gives the same rows.
+    auto alone = load(clayOverRock("0", "2.5 2.5 0 0 0 0 4000000"));
+    const DiameterCapacity a = alone->diameter(2.5f);
+    auto range = load(clayOverRock("0", "2 2.5 0 0 0 0 4000000"));
+    range->diameter(2.0f);
+    const DiameterCapacity b = range->diameter(2.5f);
+    ASSERT_EQ(a.rows.size(), b.rows.size());
+    ASSERT_FALSE(a.rows.empty());
+    for (std::size_t k = 0; k < a.rows.size(); ++k) {
+        EXPECT_FLOAT_EQ(a.rows[k].sideTons, b.rows[k].sideTons) << "row " << k;
+        EXPECT_FLOAT_EQ(a.rows[k].baseTons, b.rows[k].baseTons) << "row " << k;
+    }
+    // D = 2.5: Ab = 4.9094, L2D = 5; the tip at 8 ft still sees soil only:
+    // q = 9 tsf, QB = 44.184.
+    EXPECT_NEAR(44.184f, rowAt(b, 8.0f).baseTons, 2e-3f);
+}
+
+TEST(Capacity, StrongRockWithSideAndBase)
+{
+    // Type 7 from the surface, qu = 800 psi (115200 psf), socket 2 ft:
+    // f = 2.5·√800 psi = 5.0912 tsf, 31.993 tons per foot; Ksp = 0.4,
+    // QB = 3·57.6·0.4·0.7854·4 = 217.15. At 10 ft: QS = 319.93, QU = 537.08.
+    auto run = load("Rock\n1 \n2 1 1 5 0 2 \n2 2 0 0 0 0 4000000\n1 100 10 2 3\n"
+                    "7 30 \n115200 576000 2 0 2 0 2000000 100 0 1 1 \n115200 576000 2 0 2 0 2000000 100 0 1 1 \n");
+    DiameterCapacity c = run->diameter(2.0f);
+    EXPECT_NEAR(319.93f, rowAt(c, 10.0f).sideTons, 0.02f);
+    EXPECT_NEAR(217.15f, rowAt(c, 10.0f).baseTons, 0.02f);
+    EXPECT_NEAR(537.08f, rowAt(c, 10.0f).ultimateTons, 0.03f);
+
+    // A socket of 0.4 ft leaves less than a foot to average over (L2D = 0):
+    // QB is the value at the tip, 3·57.6·Ksp·0.7854·0.16 with Ksp = (3 + 5)/10 = 0.8:
+    // 17.372 tons, and every row is a number.
+    run = load("Rock\n1 \n2 1 1 5 0 2 \n2 2 0 0 0 0 4000000\n1 100 10 2 3\n"
+               "7 30 \n115200 576000 2 0 0.4 0 2000000 100 0 1 1 \n115200 576000 2 0 0.4 0 2000000 100 0 1 1 \n");
+    c = run->diameter(2.0f);
+    EXPECT_EQ(0, c.twoDiameterDepthFt);
+    EXPECT_NEAR(17.372f, rowAt(c, 10.0f).baseTons, 2e-3f);
+}
+
+TEST(Capacity, ShaleBaseIsNotCapped)
+{
+    // Shale, cu = 12000 psf (6 tsf), α = 0.5, Nc = 7: f = 3 tsf, 18.852 tons per
+    // foot; q = 42 tsf (a clay would stop at 40): QB = 131.964; at 10 ft
+    // QS = 188.52, QU = 320.48.
+    auto run = load("Shale\n1 \n2 1 1 5 0 2 \n2 2 0 0 0 0 4000000\n1 100 10 2 3\n"
+                    "3 30 \n7 130 0.0 12000 0 0 0 1 1 \n7 130 0.0 12000 0 0 0 1 1 \n0.5 0.5\n");
+    const CapacityRow& r = rowAt(run->diameter(2.0f), 10.0f);
+    EXPECT_NEAR(188.52f, r.sideTons, 0.01f);
+    EXPECT_NEAR(131.964f, r.baseTons, 0.01f);
+    EXPECT_NEAR(320.48f, r.ultimateTons, 0.02f);
+}
+
+TEST(Capacity, GravellySandAndGravelByBeta)
+{
+    // Gravelly sand, β = 0.8, γ = 125, N = 30: f(z) = (125 z − 62.5)/2000·0.8;
+    // Σ to 10 ft = 0.05·55 − 0.025·10 = 2.5 tsf·ft, QS = 15.71; QB = 3.142·0.6·30 = 56.556.
+    auto run = load("Gravelly sand\n1 \n2 1 1 5 0 2 \n2 2 0 0 0 0 4000000\n1 100 10 2 3\n"
+                    "8 30 \n125 30 0.8 0 0 1 1 \n125 30 0.8 0 0 1 1 \n");
+    DiameterCapacity c = run->diameter(2.0f);
+    EXPECT_NEAR(15.71f, rowAt(c, 10.0f).sideTons, 2e-3f);
+    EXPECT_NEAR(56.556f, rowAt(c, 10.0f).baseTons, 2e-3f);
+    EXPECT_NEAR(72.266f, rowAt(c, 10.0f).ultimateTons, 3e-3f);
+    EXPECT_EQ(std::string::npos, run->report.str().find("Blow counts should be greater than 25"));
+
+    // Gravel, β = 1.5, γ = 130, N = 60: Σ f to 10 ft = 0.0975·55 − 0.04875·10 = 4.875,
+    // QS = 30.635 (no 2.1 tsf cap for gravel); q = 30 tsf at N over 50: QB = 94.26,
+    // with the SPT-N warning at the steps below.
+    run = load("Gravel\n1 \n2 1 1 5 0 2 \n2 2 0 0 0 0 4000000\n1 100 10 2 3\n"
+               "9 30 \n130 60 1.5 0 0 1 1 \n130 60 1.5 0 0 1 1 \n");
+    c = run->diameter(2.0f);
+    EXPECT_NEAR(30.635f, rowAt(c, 10.0f).sideTons, 3e-3f);
+    EXPECT_NEAR(94.26f, rowAt(c, 10.0f).baseTons, 2e-3f);
+    EXPECT_NE(std::string::npos, run->report.str().find("                BLOWS PER FOOT IS =    60.00\n"));
+}
+
+TEST(Capacity, NegativeMaximumEndBearingFixesTheUnitBase)
+{
+    // Max end bearing −50 psf: q = 0.025 tsf whatever the sand gives, QB = 0.025·3.142 = 0.07855.
+    auto run = load("Sand\n1 \n2 1 1 5 0 2 \n2 2 0 0 0 0 4000000\n1 100 10 2 3\n"
+                    "1 40 \n0.0 120 36 0.0 20 0 -50 1 1 \n0.0 120 36 0.0 20 0 -50 1 1 \n1 \n1 1 \n");
+    const DiameterCapacity c = run->diameter(2.0f);
+    for (const CapacityRow& r : c.rows)
+        EXPECT_NEAR(0.07855f, r.baseTons, 1e-5f) << "at " << r.lengthFt << " ft";
+}
+
+TEST(Capacity, ShallowProfileGivesNoRowsAndSaysSo)
+{
+    // 6 ft of clay under a 2 ft shaft: last row index 6 − 4 − 1 = 1 … a 3 ft
+    // profile leaves none (3 − 4 − 1 < 1).
+    auto run = load("Thin clay\n1 \n2 1 1 5 0 2 \n2 2 0 0 0 0 4000000\n1 100 10 2 3\n"
+                    "2 3 \n9 120 0.0 2000 0 0 0 1 1 \n9 120 0.0 2000 0 0 0 1 1 \n0.55 0.55\n");
+    const DiameterCapacity c = run->diameter(2.0f);
+    EXPECT_TRUE(c.rows.empty());
+    EXPECT_NE(std::string::npos, run->notes.str().find("\n       INCREASE THE SOIL DEPTH TO GIVE ENOUGH LENGTH FOR\n"
+                                                       "       COMPUTING THE BASE RESISTANCE- AT LEAST TWO DIAMETER\n"));
+}
+
+TEST(Capacity, UnusableShaftValuesStopTheRunWithAReason)
+{
+    auto run = load(uniformClay("2 1 1 5 0 2", "1 100 10 0 3"));
+    EXPECT_EQ(kCapacityInvalidInput, analyseCapacity(run->model, run->out));
+    EXPECT_NE(std::string::npos, run->notes.str().find("     THE FACTORS OF SAFETY MUST BE GREATER THAN ZERO.\n"));
+    EXPECT_NE(std::string::npos, run->report.str().find("     THE FACTORS OF SAFETY MUST BE GREATER THAN ZERO.\n"));
+    // LRFD does not use the factors of safety.
+    run = load(uniformClay("2 1 1 5 0 1", "1 100 10 0 0"));
+    EXPECT_NE(kCapacityInvalidInput, analyseCapacity(run->model, run->out));
+}
+
+}  // namespace
+}  // namespace dravik::engine
