@@ -411,11 +411,17 @@ TzSolverInput tzSolverInput(const ProblemModel& model, const TzDesignShaft& shaf
         in.layers.push_back({model.layers[e].soilType, r.firstStepDepthFt, r.lastStepDepthFt,
                              r.firstStepUnitSideTsf, r.lastStepUnitSideTsf});
     }
+    // The per-length tables hold each step at the shaft length whose base
+    // would stand there (depth + bell height + ignored bottom); the curves
+    // need the depth of the step itself. Lengths the walk never reached (the
+    // ignored top) hold no step.
     const int lastIndex = std::clamp(shaft.lastLengthIndex, 0, kLengthEntries);
     in.sideSteps.reserve(static_cast<std::size_t>(lastIndex));
     for (int k = 1; k <= lastIndex; ++k) {
-        const float length = model.lengthFt[k] > 0.0f ? model.lengthFt[k] : static_cast<float>(k);
-        in.sideSteps.push_back({length, model.unitSideResistanceTsf[k]});
+        if (!(model.lengthFt[k] > 0.0f))
+            continue;
+        const float depth = std::max(model.lengthFt[k] - shaft.bellZoneFt, 0.0f);
+        in.sideSteps.push_back({depth, model.unitSideResistanceTsf[k]});
     }
     return in;
 }

@@ -266,8 +266,10 @@ TEST(TzSolver, FailuresWriteTheirWarningsAndLeaveTheTablesAlone)
         model.tzLayerRecords[layerEntryOf(k)].firstStepUnitSideTsf = 0.72f;
         model.tzLayerRecords[layerEntryOf(k)].lastStepUnitSideTsf = 0.72f;
     }
-    for (int k = 1; k <= 20; ++k)
+    for (int k = 1; k <= 20; ++k) {
+        model.lengthFt[k] = static_cast<float>(k);
         model.unitSideResistanceTsf[k] = 0.72f;
+    }
     model.tzLoadSettlement[0][0].topLoadTons = 7.0f;  // must survive a failure
 
     TzDesignShaft shaft;
@@ -334,8 +336,10 @@ TEST(TzSolver, ReportSectionTzDataAndRunNotesHaveTheirLayout)
     rec.lastStepDepthFt = 20.0f;
     rec.firstStepUnitSideTsf = 0.72f;
     rec.lastStepUnitSideTsf = 0.72f;
-    for (int k = 1; k <= 20; ++k)
+    for (int k = 1; k <= 20; ++k) {
+        model.lengthFt[k] = static_cast<float>(k);
         model.unitSideResistanceTsf[k] = 0.72f;
+    }
 
     TzDesignShaft shaft;
     shaft.tipLayerEntry = layerEntryOf(1);
@@ -473,4 +477,31 @@ TEST(TzSolver, NoShaftModulusMeansARigidShaftNotADivisionByZero)
     writeTzRunNotes(notes, s, false);
     EXPECT_EQ(linesOf(text.str()).front(),
               "     T-Z SOLVER: NO ELASTIC MODULUS OF THE SHAFT; THE SHAFT IS TAKEN AS RIGID");
+}
+
+TEST(TzSolver, StepsOfTheWalkEnterTheProfileAtTheirDepthNotTheirShaftLength)
+{
+    // A belled shaft: bell height plus ignored bottom 2.5 ft, so the step at
+    // depth z is stored at the length index z + 2.5 rounded. Indexes 1 to 3
+    // lie within the ignored top and hold no step.
+    ProblemModel model;
+    model.layerCount = 1;
+    model.fileLayer(1).soilType = 1;
+    for (int k = 4; k <= 30; ++k) {
+        model.lengthFt[k] = static_cast<float>(k);
+        model.unitSideResistanceTsf[k] = 0.01f * static_cast<float>(k);
+    }
+    TzDesignShaft shaft;
+    shaft.tipLayerEntry = layerEntryOf(1);
+    shaft.lastLengthIndex = 20;
+    shaft.bellZoneFt = 2.5f;
+    const TzSolverInput in = tzSolverInput(model, shaft, kTrendCurve);
+    // Indexes 4 … 20: 17 steps, the first at 4 − 2.5 = 1.5 ft, the last at 17.5 ft.
+    ASSERT_EQ(in.sideSteps.size(), 17u);
+    EXPECT_FLOAT_EQ(in.sideSteps.front().depthFt, 1.5f);
+    EXPECT_FLOAT_EQ(in.sideSteps.front().unitSideTsf, 0.04f);
+    EXPECT_FLOAT_EQ(in.sideSteps.back().depthFt, 17.5f);
+    EXPECT_FLOAT_EQ(in.sideSteps.back().unitSideTsf, 0.2f);
+    EXPECT_EQ(in.tipSoilType, 1);
+    ASSERT_EQ(in.layers.size(), 1u);
 }
