@@ -4,6 +4,7 @@
 #include "components/column_types.h"
 
 #include <functional>
+#include <stdexcept>
 
 namespace dravik {
 namespace {
@@ -301,8 +302,18 @@ std::string ClayHelpText()
 
 // ---------------------------------------------------------------- TSoilTables
 
+namespace {
+bool& soilTablesExist()
+{
+    static bool exist = false;
+    return exist;
+}
+}  // namespace
+
 TSoilTables::TSoilTables()
 {
+    if (soilTablesExist())
+        throw std::logic_error("Only one set of soil tables may exist at a time.");
     const auto& definitions = SoilTableDefinitions();
     for (std::size_t i = 0; i < templates_.size(); ++i)
         templates_[i] = CreateTableFromDefinition(definitions[i]);
@@ -310,9 +321,16 @@ TSoilTables::TSoilTables()
     Template(kSoilSand).SetComments(SandHelpText());
     Template(kSoilClay).SetComments(ClayHelpText());
     ApplyDesignMethod(kDesignAsd);
+    soilTablesExist() = true;  // only once the set is complete
 }
 
-TSoilTables::~TSoilTables() = default;
+TSoilTables::~TSoilTables()
+{
+    layers_.reset();
+    for (auto& t : templates_)
+        t.reset();
+    soilTablesExist() = false;
+}
 
 TGridTable& TSoilTables::Template(std::int32_t soilType) const
 {

@@ -18,8 +18,11 @@
 // stored form would be loaded.
 //
 // The templates are created before `D` so that, in the table registry, they
-// come before every copy and win the lookups by identifier. One TSoilTables
-// lives at a time in a program (the main window's, or the command's).
+// come before every copy and win the lookups by identifier. Because setting an
+// identifier takes it from the table that had it, a second set would leave the
+// first without templates once it is gone: one TSoilTables lives at a time in
+// a program (the main window's, or the command's), and constructing a second
+// while one exists raises std::logic_error.
 #pragma once
 
 #include "components/grid_table.h"
