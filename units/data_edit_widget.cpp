@@ -32,6 +32,17 @@ void TDataEdit::SetEditLabel(QLabel* label)
     refreshLabel();
 }
 
+std::optional<long double> TDataEdit::TryNumber() const
+{
+    try {
+        return model_.Number();
+    } catch (const EAssignError&) {
+        return std::nullopt;
+    } catch (const EArithmeticError&) {
+        return std::nullopt;
+    }
+}
+
 bool TDataEdit::IsValid()
 {
     runExitCheck();

@@ -23,6 +23,8 @@
 #include <QPointer>
 #include <QString>
 
+#include <optional>
+
 namespace dravik {
 
 class TDataEdit : public QLineEdit {
@@ -45,6 +47,8 @@ public:
     // Reading evaluates the current text (EAssignError, EArithmeticError);
     // writing clamps into the limits (unless loading) and formats the text.
     long double Number() const { return model_.Number(); }
+    // The value of the current text, or nothing when it does not evaluate.
+    std::optional<long double> TryNumber() const;
     void SetNumber(long double value) { model_.SetNumber(value); }
 
     QString Caption() const { return QString::fromStdString(model_.Caption()); }

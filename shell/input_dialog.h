@@ -1,0 +1,93 @@
+// The common behaviour of the problem-value dialogs (title, drilled-shaft
+// properties, water table, shaft length, design load, factor of safety,
+// control options): child windows of the main window that load their fields
+// from the project when they become active and store them back when they are
+// left or closed. A numeric field holding a wrong entry keeps the dialog in
+// front (and refuses the close) until the entry is corrected; nothing is
+// stored meanwhile.
+#pragma once
+
+#include "components/mdi_child_widget.h"
+
+#include <QString>
+#include <QWidget>
+
+class QLabel;
+class QGridLayout;
+
+namespace dravik {
+
+class TDataEdit;
+class TProgramData;
+
+// What a dialog needs of the main window.
+class TDialogHost {
+public:
+    virtual ~TDialogHost() = default;
+    virtual TProgramData& Project() = 0;
+    // The project counts as changed (asks to be saved).
+    virtual void SetModified(bool modified) = 0;
+    // Path of the external text editor.
+    virtual QString WordProcessor() const = 0;
+    virtual void SetWordProcessor(const QString& path) = 0;
+    // Lets the user choose a program file; empty when cancelled.
+    virtual QString ChooseProgram(QWidget* parent, const QString& currentPath) = 0;
+};
+
+class TInputDialog : public QWidget, public TMdiChild {
+    Q_OBJECT
+
+public:
+    TInputDialog(TDialogHost& host, const QString& caption, QWidget* parent = nullptr);
+
+    // Loads the fields from the project; numeric fields first take the
+    // project's unit system.
+    void FormActivate();
+    // Stores the fields into the project unless the active control is a
+    // numeric field with a wrong entry (its message is shown); false then.
+    bool FormDeactivate();
+
+    void ChildActivate() override { FormActivate(); }
+    bool ChildDeactivate() override;
+
+protected:
+    virtual void loadFields() = 0;
+    virtual void storeFields() = 0;
+    // The control-options dialog checks its entries only when it closes.
+    virtual bool checksWhenLeft() const { return true; }
+
+    // A numeric field with its label in the next row of `layout`: the label
+    // shows `caption` and the unit of `unitsString`; typing in it marks the
+    // project changed when `marksModified`.
+    TDataEdit* addNumberField(QGridLayout* layout, int row, const QString& caption, const QString& unitsString,
+                              bool marksModified = true);
+
+    // True while the fields are being loaded (their changes are no edits).
+    bool loading() const { return loading_; }
+    TDialogHost& host() { return host_; }
+    TProgramData& project() { return host_.Project(); }
+    // Marks the project changed when a stored value differs from the old one.
+    template <class T>
+    void storeValue(T& target, const T& value)
+    {
+        if (target != value) {
+            target = value;
+            host_.SetModified(true);
+        }
+    }
+
+    // Stores the field's value into `target` (a text that does not evaluate,
+    // already reported by the field, leaves the target as it is).
+    void storeNumber(long double& target, const TDataEdit* field);
+
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    // The active control when it is a numeric field with a wrong entry.
+    bool activeEntryIsWrong();
+
+    TDialogHost& host_;
+    bool loading_ = false;
+};
+
+} // namespace dravik

@@ -1,0 +1,264 @@
+// TMainForm: the main window of the desktop program. A frame of child
+// windows (the input dialogs, the soil-table editors, the graph windows)
+// with the menus and the tool bar; it owns the soil tables, the one project,
+// the twelve result graphs, the list of recent files and the path of the
+// external text editor. It creates, opens, saves and replaces the project,
+// runs the analysis engine on it and opens the run's files in the editor.
+//
+// The window computes nothing itself: the project model reads and writes the
+// data file and converts units, the result graphs read the plot-data file,
+// the engine analyses.
+//
+// Everything that would wait for the user outside the window's own message
+// boxes (the file dialogs, starting the editor, opening help files) goes
+// through replaceable hooks, so that a test can answer them.
+#pragma once
+
+#include "shell/design_load_dialog.h"
+#include "shell/input_dialog.h"
+#include "shell/options_dialog.h"
+#include "shell/result_import.h"
+#include "shell/safety_factor_dialog.h"
+#include "shell/shaft_length_dialog.h"
+#include "shell/shaft_properties_dialog.h"
+#include "shell/soil_tables.h"
+#include "shell/title_dialog.h"
+#include "shell/water_table_dialog.h"
+
+#include <QMainWindow>
+#include <QPointer>
+#include <QStringList>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QAction;
+class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+class QSettings;
+class QToolBar;
+class TDynamicLibrary;
+
+namespace dravik {
+
+class TProgramData;
+
+class TMainForm : public QMainWindow, public TDialogHost {
+    Q_OBJECT
+
+public:
+    static constexpr int kRecentFileCount = 10;
+    static constexpr int kWindowMenuItems = 50;
+
+    struct Options {
+        // Where the engine library and the help files are; empty: the
+        // program's own directory.
+        QString ProgramDirectory;
+        // Settings file; empty: the user's settings at the program's key.
+        QString SettingsFile;
+        // Command-line arguments after the program name.
+        QStringList Arguments;
+    };
+
+    // The choice made in the Open dialog.
+    struct OpenChoice {
+        QString FileName;
+        bool OlderLayout = false;  // the second filter: a file of the earlier release
+    };
+
+    // The dialogs and services outside the window. Each has a working default.
+    struct Hooks {
+        // Open dialog: nothing when cancelled.
+        std::function<std::optional<OpenChoice>(QWidget* parent, const QString& directory)> ChooseOpenFile;
+        // Save As dialog (asks before overwriting): empty when cancelled.
+        std::function<QString(QWidget* parent, const QString& title, const QString& preset)> ChooseSaveFile;
+        // Program browser of the control options: empty when cancelled.
+        std::function<QString(QWidget* parent, const QString& current)> ChooseProgram;
+        // Starts a program with one argument list, without waiting; false when it cannot start.
+        std::function<bool(const QString& program, const QStringList& arguments)> StartProgram;
+        // Hands a file or address to the desktop's default handler.
+        std::function<bool(const QString& target)> OpenWithDesktop;
+    };
+
+    explicit TMainForm(Options options = {}, QWidget* parent = nullptr);
+    ~TMainForm() override;
+
+    void SetHooks(Hooks hooks);
+    Hooks& GetHooks() { return hooks_; }
+
+    // ---- TDialogHost
+    TProgramData& Project() override { return *project_; }
+    void SetModified(bool modified) override;
+    QString WordProcessor() const override { return wordProcessor_; }
+    void SetWordProcessor(const QString& path) override { wordProcessor_ = path; }
+    QString ChooseProgram(QWidget* parent, const QString& currentPath) override;
+
+    // ---- state
+    bool IsModified() const;
+    bool PlotsLoaded() const { return plotsLoaded_; }
+    const QStringList& RecentFiles() const { return recentFiles_; }
+    int RecentCount() const;
+    TSoilTables& Tables() { return *tables_; }
+    TResultGraphs& Graphs() { return *graphs_; }
+    QMdiArea* MdiArea() const { return mdiArea_; }
+    QString ProgramDirectory() const { return programDirectory_; }
+    // "DRAVIK 2012.7.13 - " and the short name of the data file.
+    static QString CaptionFor(const QString& fileName);
+    // The file name without directory; a ".dkd" name loses everything from
+    // its first "."; the first letter of a longer name is made upper case.
+    static QString ShortName(const QString& fileName);
+
+    // The open dialogs (null when closed).
+    TdlgTitle* TitleDialog() const { return dlgTitle_; }
+    TfrmShaftpeneta* ShaftDialog() const { return frmShaft_; }
+    TDlgOptions* OptionsDialog() const { return dlgOptions_; }
+    TfrmDesignLoad* DesignLoadDialog() const { return frmDesignLoad_; }
+    TfrmPenetration* ShaftLengthDialog() const { return frmLength_; }
+    TfrmWaterDepth* WaterTableDialog() const { return frmWater_; }
+    TfrmSafetyFactor* SafetyFactorDialog() const { return frmSafety_; }
+
+    // ---- commands (the menu and tool-bar handlers)
+    void FileNew();
+    void FileOpen();
+    // False when the project was not written (cancelled or failed).
+    bool FileSave();
+    bool FileSaveAs();
+    void OpenRecentFile(int index);
+    void OpenDroppedFile(const QString& fileName);
+    void RunAnalysis();
+    void SetUnits(int units);
+    void SetDesignMethod(int designMethod);
+    void SetComputationMode(int mode);
+    void ShowSoilTable();
+    void ShowTitleDialog();
+    void ShowShaftDialog();
+    void ShowWaterTableDialog();
+    void ShowShaftLengthDialog();
+    void ShowDesignLoadDialog();
+    void ShowSafetyFactorDialog();
+    void ShowOptionsDialog();
+    void ShowAboutBox();
+    // Opens the graph window of result graph `index` (0 … 11, in the order
+    // of the Graphics menu).
+    void ShowGraph(int index);
+    // Opens the elevation view of the shaft in its soil profile.
+    void ShowElevationView();
+    void EditInputText();
+    void EditRunNotes();
+    void EditOutputText();
+
+    // Calls the deactivation handler of the active child window, so that a
+    // dialog stores its values. False when the child refused (a wrong entry).
+    bool CommitActiveChild();
+
+    // Writes the editor path and the recent files to the settings.
+    void WriteSettings();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    void createActions();
+    void createMenus();
+    void createToolBar();
+    void readSettings();
+    void startProject(const QStringList& arguments);
+
+    bool askToSave();
+    void replaceProject(std::unique_ptr<TProgramData> project);
+    void openFile(const QString& fileName, bool olderLayout, bool updateRecent);
+    void importPlotData(bool reportErrors);
+    void setPlotsLoaded(bool loaded);
+    void updateCaption();
+    void applyDesignMethod();
+    void addRecentFile(const QString& fileName);
+    void reloadOpenDialogs(bool unitDialogsOnly);
+    void openInEditor(const QString& path);
+    void openHelpFile(const QString& fileName);
+    QString runFilePath(const char* extension) const;
+    bool runEngine();
+
+    void fileMenuAboutToShow();
+    void dataMenuAboutToShow();
+    void computationMenuAboutToShow();
+    void graphicsMenuAboutToShow();
+    void windowMenuAboutToShow();
+    void arrangeIcons();
+
+    template <class Dialog>
+    Dialog* showDialog(QPointer<Dialog>& slot);
+    void closeDialog(QWidget* dialog);
+
+    Options options_;
+    Hooks hooks_;
+    QString programDirectory_;
+    std::unique_ptr<QSettings> settings_;
+
+    // The tables come first: the project refers to them.
+    std::unique_ptr<TSoilTables> tables_;
+    std::unique_ptr<TProgramData> project_;
+    std::unique_ptr<TResultGraphs> graphs_;
+    std::unique_ptr<TDynamicLibrary> engine_;  // exists only during a run
+
+    QString wordProcessor_;
+    QStringList recentFiles_;
+    bool plotsLoaded_ = false;
+    bool lastOpenOlderLayout_ = false;  // the Open dialog's last filter
+
+    QMdiArea* mdiArea_ = nullptr;
+    QPointer<TdlgTitle> dlgTitle_;
+    QPointer<TfrmShaftpeneta> frmShaft_;
+    QPointer<TDlgOptions> dlgOptions_;
+    QPointer<TfrmDesignLoad> frmDesignLoad_;
+    QPointer<TfrmPenetration> frmLength_;
+    QPointer<TfrmWaterDepth> frmWater_;
+    QPointer<TfrmSafetyFactor> frmSafety_;
+
+    QMenu* menuFile_ = nullptr;
+    QMenu* menuData_ = nullptr;
+    QMenu* menuComputation_ = nullptr;
+    QMenu* menuGraphics_ = nullptr;
+    QMenu* menuWindow_ = nullptr;
+    QMenu* menuHelp_ = nullptr;
+    QToolBar* toolBar_ = nullptr;
+
+    QAction* actNew_ = nullptr;
+    QAction* actOpen_ = nullptr;
+    QAction* actSave_ = nullptr;
+    QAction* actSaveAs_ = nullptr;
+    std::array<QAction*, kRecentFileCount> actRecent_{};
+    QAction* actRecentSeparator_ = nullptr;
+    QAction* actExit_ = nullptr;
+    QAction* actTitle_ = nullptr;
+    QAction* actEnglish_ = nullptr;
+    QAction* actSI_ = nullptr;
+    QAction* actASD_ = nullptr;
+    QAction* actLRFD_ = nullptr;
+    QAction* actShaft_ = nullptr;
+    QAction* actSoil_ = nullptr;
+    QAction* actSafety_ = nullptr;
+    QAction* actModeLength_ = nullptr;
+    QAction* actModeLoad_ = nullptr;
+    QAction* actWater_ = nullptr;
+    QAction* actOptions_ = nullptr;
+    QAction* actRun_ = nullptr;
+    QAction* actEditInput_ = nullptr;
+    QAction* actEditNotes_ = nullptr;
+    QAction* actEditOutput_ = nullptr;
+    QAction* actElevation_ = nullptr;
+    std::array<QAction*, kResultGraphCount> actGraph_{};
+    QAction* actCascade_ = nullptr;
+    QAction* actArrange_ = nullptr;
+    QAction* actWindowSeparator_ = nullptr;
+    std::array<QAction*, kWindowMenuItems> actWindow_{};
+    QAction* tbCombine_ = nullptr;
+    QAction* tbCombineD_ = nullptr;
+    QAction* tbAxial_ = nullptr;
+};
+
+} // namespace dravik

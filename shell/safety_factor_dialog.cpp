@@ -1,0 +1,32 @@
+#include "shell/safety_factor_dialog.h"
+
+#include "shell/program_data.h"
+#include "units/data_edit_widget.h"
+
+#include <QGridLayout>
+
+namespace dravik {
+
+TfrmSafetyFactor::TfrmSafetyFactor(TDialogHost& host, QWidget* parent)
+    : TInputDialog(host, tr("Factor of Safety (F.S.)"), parent)
+{
+    auto* grid = new QGridLayout(this);
+    dataEdit1_ = addNumberField(grid, 0, tr("The F.S. applied to the ultimate &side friction"), QString());
+    dataEdit1_->setObjectName(QStringLiteral("DataEdit1"));
+    dataEdit2_ = addNumberField(grid, 1, tr("The F.S. applied to the ultimate &base capacity"), QString());
+    dataEdit2_->setObjectName(QStringLiteral("DataEdit2"));
+}
+
+void TfrmSafetyFactor::loadFields()
+{
+    dataEdit1_->SetNumber(project().SafetyFactorSide);
+    dataEdit2_->SetNumber(project().SafetyFactorBase);
+}
+
+void TfrmSafetyFactor::storeFields()
+{
+    storeNumber(project().SafetyFactorSide, dataEdit1_);
+    storeNumber(project().SafetyFactorBase, dataEdit2_);
+}
+
+} // namespace dravik
