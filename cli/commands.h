@@ -21,6 +21,13 @@ using CommandFunction = int (*)(const std::string& programPath, const std::vecto
 int runCommand(const std::string& programPath, const std::vector<std::string>& args);
 void printRunHelp(std::ostream& out);
 
+int plotCommand(const std::string& programPath, const std::vector<std::string>& args);
+void printPlotHelp(std::ostream& out);
+// Draws the combined capacity graph and the combined settlement graph of a
+// data file's plot data beside it (FILE_combined.png, FILE_settlement.png) and
+// prints their paths to `out`; false when a graph could not be drawn (why on `err`).
+bool renderRunGraphs(const std::string& dataFilePath, std::ostream& out, std::ostream& err);
+
 int convertCommand(const std::string& programPath, const std::vector<std::string>& args);
 void printConvertHelp(std::ostream& out);
 

@@ -20,6 +20,8 @@ struct SubCommand {
 constexpr SubCommand kSubCommands[] = {
     {"run", "run FILE.dkd [--console]", "analyse a data file with the engine library", runCommand,
      printRunHelp},
+    {"plot", "plot FILE --graph NAME --out IMAGE", "draw a result graph into a .png, .bmp or .pdf file",
+     plotCommand, printPlotHelp},
     {"convert", "convert IN.dkd OUT.dkd [OPTIONS]", "bring a data file to the current layout or units",
      convertCommand, printConvertHelp},
 };

@@ -177,6 +177,7 @@ int runCommand(const std::string& programPath, const std::vector<std::string>& a
     std::cout << "Report:    " << paths.report.string() << '\n'
               << "Run notes: " << paths.notes.string() << '\n'
               << "Plot data: " << paths.plot.string() << '\n';
+    renderRunGraphs(paths.data.string(), std::cout, std::cerr);
     return result;
 }
 

@@ -148,6 +148,27 @@ std::string TGraphPlot::DisplayName(int index) const
     return CurveName + FormatGeneral15(curve.Number);
 }
 
+void TGraphPlot::ResetListing()
+{
+    const bool limit = LimitListed && CurveCount() > kMaxListedCurves;
+    for (int i = 0; i < CurveCount(); ++i)
+        curves_[static_cast<std::size_t>(i)]->Listed = !limit || i < kMaxListedCurves;
+}
+
+std::vector<TLegendEntry> TGraphPlot::LegendEntries() const
+{
+    std::vector<TLegendEntry> entries;
+    for (int i = 0; i < CurveCount(); ++i) {
+        if (!curves_[static_cast<std::size_t>(i)]->Listed)
+            continue;
+        std::string text = DisplayName(i);
+        if (onGetCaption)
+            onGetCaption(i, text);
+        entries.push_back({i, std::move(text)});
+    }
+    return entries;
+}
+
 bool TGraphPlot::Show()
 {
     if (window_ == nullptr && windowFactory_)

@@ -43,6 +43,15 @@ public:
 
 using TLineList = std::vector<std::unique_ptr<TLine>>;
 
+// One entry of a graph's legend: a listed curve and its legend text.
+struct TLegendEntry {
+    int curveIndex = 0;
+    std::string text;
+};
+
+// A new window lists at most this many curves while LimitListed is set.
+inline constexpr int kMaxListedCurves = 20;
+
 // The window that shows a plot. The plot owns its window in the sense that a
 // destroyed plot destroys its window: it calls PlotDestroyed, after which the
 // window must not touch the plot again. A window that the user closes tells
@@ -131,6 +140,13 @@ public:
     // Display name of curve `index`: its Name; else NameList[index]; else
     // CurveName followed by its Number.
     std::string DisplayName(int index) const;
+
+    // What a new window does first: every curve listed; with LimitListed and
+    // more than 20 curves, the curves from the 21st on unlisted.
+    void ResetListing();
+    // The legend of the listed curves, in curve order: each display name,
+    // passed through onGetCaption when it is assigned.
+    std::vector<TLegendEntry> LegendEntries() const;
 
     // Window of the plot.
     void SetWindowFactory(TPlotWindowFactory factory) { windowFactory_ = std::move(factory); }

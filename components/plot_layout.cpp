@@ -234,17 +234,15 @@ PixelRect windowPlotRect(const LayoutInput& in)
     return plot;
 }
 
-// Moves the plot's right edge left by `shift` and gives the freed band,
-// less a gap of PPI div 5, to the layer column.
-PlotFrame withLayerStrip(PixelRect plot, int shift, int ppiX)
+}  // namespace
+
+PlotFrame withLayerStrip(PixelRect plot, int shiftPx, int ppiX)
 {
     const int oldRight = plot.right;
-    plot.right -= shift;
+    plot.right -= shiftPx;
     PixelRect strip{plot.right + ppiX / 5, plot.top, oldRight, plot.bottom};
     return {plot, strip};
 }
-
-}  // namespace
 
 PlotFrame windowLayout(const LayoutInput& in)
 {

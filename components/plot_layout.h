@@ -161,6 +161,11 @@ struct PrintPage {
     int marginRight = 1000;
     int marginBottom = 1000;
 };
+// Moves the plot's right edge left by `shiftPx` and gives the freed band, less
+// a gap of PPI div 5, to the layer column (the window shifts by PPIx, a saved
+// bitmap by PPIx div 2).
+PlotFrame withLayerStrip(PixelRect plot, int shiftPx, int ppiX);
+
 // Client rectangle of a printed page: margins never smaller than the printer's
 // unprintable border.
 PixelRect printClient(const PrintPage& page);

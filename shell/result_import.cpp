@@ -4,8 +4,12 @@
 #include <exception>
 #include <string>
 
+#include "components/grid_table.h"
+#include "shell/program_data.h"
+#include "shell/soil_tables.h"
 #include "shell/word_reader.h"
 #include "units/number_format.h"
+#include "units/unit_strings.h"
 
 namespace dravik {
 
@@ -80,9 +84,6 @@ constexpr int kMaxDepthPoints = 100000;
 constexpr long double kDiameterStepFt = 0.5L;
 constexpr long double kDiameterStepM = 0.152L;
 
-constexpr int kUnitsSI = 2;
-constexpr int kDesignLRFD = 1;
-constexpr int kLoadingCompression = 1;
 
 int checkedCount(int value, int lowest, int highest, std::string_view what)
 {
@@ -188,6 +189,29 @@ LayerLabel LayerLabelOfSoilType(int soilTypeCode)
     if (soilTypeCode < 1 || soilTypeCode > static_cast<int>(kLabels.size()))
         return {};
     return kLabels[static_cast<std::size_t>(soilTypeCode - 1)];
+}
+
+std::vector<ImportLayer> ImportLayersOf(const TGridTable& soilTable)
+{
+    std::vector<ImportLayer> layers;
+    for (std::int32_t row = 0; row < soilTable.RowCount(); ++row)
+        layers.push_back({soilTable.GetData(layer_col::kSoilType, row).GetAsInteger(),
+                          soilTable.GetData(layer_col::kBottomDepth, row).GetAsFloat()});
+    return layers;
+}
+
+ImportProject ImportProjectOf(const TProgramData& project)
+{
+    ImportProject p;
+    p.unitSystem = project.UnitSystem;
+    p.designMethod = project.DesignMethod;
+    p.loadingType = project.LoadingType;
+    p.minDiameter = project.MinDiameter;
+    p.safetyFactorSide = project.SafetyFactorSide;
+    p.safetyFactorBase = project.SafetyFactorBase;
+    p.currentLayout = project.CurrentLayout;
+    p.layers = ImportLayersOf(project.Tables().D());
+    return p;
 }
 
 TResultGraphs::TResultGraphs()
@@ -318,7 +342,7 @@ void TResultGraphs::readFile(const std::string& path, const ImportProject& proje
 
 void TResultGraphs::setDesignCaptions(const ImportProject& project)
 {
-    const bool lrfd = project.designMethod == kDesignLRFD;
+    const bool lrfd = project.designMethod == kDesignLrfd;
     const bool uplift = project.loadingType > kLoadingCompression;
     Graph(ResultGraph::FsSkin).XCaption = lrfd ? "LRFD Side Resistance " : "Side Resistance/F.S. ";
     Graph(ResultGraph::FsTip).XCaption = lrfd ? "LRFD Tip Resistance " : "Tip Resistance/F.S. ";

@@ -19,6 +19,7 @@
 namespace dravik {
 
 class TGridTable;
+class TProgramData;
 
 enum class ResultGraph {
     Skin,            // pltSkin: ultimate skin friction vs depth, one curve per diameter
@@ -64,6 +65,9 @@ struct ImportProject {
 // The layers of the soil table (column 0 the soil-type code, column 1 the
 // depth at the bottom of the layer), one per row.
 std::vector<ImportLayer> ImportLayersOf(const TGridTable& soilTable);
+
+// What the import needs of a project and its soil table.
+ImportProject ImportProjectOf(const TProgramData& project);
 
 // Name and pattern code of a layer box in the depth graphs for a soil-type code
 // (" SAND " with pattern 7 for sand, ...); an unknown code gives an empty name

@@ -150,6 +150,48 @@ TEST(GraphPlot, LayerEntriesTakeTheirPointCountFromTheFirstCurve)
     EXPECT_EQ(0, plot.LayerPointCount());
 }
 
+TEST(GraphPlot, NewWindowListsAtMostTwentyCurvesWhileLimited)
+{
+    struct Case {
+        int curves;
+        bool limit;
+        int listed;
+    };
+    const std::vector<Case> cases{{20, true, 20}, {21, true, 20}, {30, true, 20}, {30, false, 30}, {3, true, 3}};
+    for (const Case& c : cases) {
+        TGraphPlot plot;
+        plot.SetCurveCount(c.curves);
+        plot.GetCurve(0).Listed = false;  // a choice of an earlier window is undone
+        plot.LimitListed = c.limit;
+        plot.ResetListing();
+        int listed = 0;
+        for (int i = 0; i < c.curves; ++i)
+            listed += plot.GetCurve(i).Listed ? 1 : 0;
+        EXPECT_EQ(c.listed, listed) << c.curves << " curves, limit " << c.limit;
+        EXPECT_TRUE(plot.GetCurve(0).Listed);
+        EXPECT_EQ(c.listed, static_cast<int>(plot.LegendEntries().size()));
+    }
+}
+
+TEST(GraphPlot, LegendEntriesOfListedCurvesThroughTheCaptionEvent)
+{
+    TGraphPlot plot;
+    plot.SetCurveCount(3);
+    plot.GetCurve(0).Name = "Dia=3 ft";
+    plot.GetCurve(1).Listed = false;
+    auto entries = plot.LegendEntries();
+    ASSERT_EQ(2u, entries.size());
+    EXPECT_EQ(0, entries[0].curveIndex);
+    EXPECT_EQ("Dia=3 ft", entries[0].text);
+    EXPECT_EQ(2, entries[1].curveIndex);
+    EXPECT_EQ("Curve #3", entries[1].text);
+
+    plot.onGetCaption = [](int index, std::string& value) { value += " [" + std::to_string(index) + "]"; };
+    entries = plot.LegendEntries();
+    EXPECT_EQ("Dia=3 ft [0]", entries[0].text);
+    EXPECT_EQ("Curve #3 [2]", entries[1].text);
+}
+
 TEST(GraphPlot, IndexesOutsideTheListsThrow)
 {
     TGraphPlot plot;

@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "shell/program_data.h"
+#include "shell/soil_tables.h"
 #include "units/number_format.h"
 
 namespace dravik {
@@ -459,6 +461,26 @@ TEST(ResultImport, FailedImportKeepsWhatWasReadBeforeTheError)
     expectPoint(graphs.Graph(ResultGraph::Axial), 0, 15, 15, 0.15L, "pltAxial, first block");
     EXPECT_EQ("Dia=3.5 ft", graphs.Graph(ResultGraph::Skin).GetCurve(1).Name);
     EXPECT_EQ(0, graphs.Graph(ResultGraph::Skin).LayerCount()) << "layers come after the whole read";
+}
+
+TEST(ResultImport, ProjectValuesAndLayersComeFromTheDataFile)
+{
+    // examples/si_clay_sand.dkd: SI, ASD, compression, diameters from 0.9 m;
+    // clay to 7.5 m over sand to 24 m.
+    TSoilTables tables;
+    const TProjectLoad load = TProgramData::CreateFromFile(tables, std::string(DRAVIK_EXAMPLES_DIR) + "/si_clay_sand.dkd", true);
+    ASSERT_EQ("", load.ErrorMessage);
+    const ImportProject p = ImportProjectOf(*load.Project);
+    EXPECT_EQ(2, p.unitSystem);
+    EXPECT_EQ(2, p.designMethod);
+    EXPECT_EQ(1, p.loadingType);
+    EXPECT_NEAR(0.9, static_cast<double>(p.minDiameter), 1e-12);
+    EXPECT_TRUE(p.currentLayout);
+    ASSERT_EQ(2u, p.layers.size());
+    EXPECT_EQ(2, p.layers[0].soilTypeCode);
+    EXPECT_NEAR(7.5, static_cast<double>(p.layers[0].bottomDepth), 1e-12);
+    EXPECT_EQ(1, p.layers[1].soilTypeCode);
+    EXPECT_NEAR(24.0, static_cast<double>(p.layers[1].bottomDepth), 1e-12);
 }
 
 }  // namespace

@@ -1,0 +1,54 @@
+// Graphs saved to files without a window: PNG and BMP images and PDF pages,
+// laid out as the plot window saves a bitmap, at any size and resolution.
+//
+// An image of 6 × 4 in at 72 PPI is 432 × 288 pixels, laid out as the window
+// saves it (screen margins of 96 PPI, the 14-pixel window font), except that
+// the layer column keeps its window width so that the layer names can be read.
+// Other resolutions scale every length by PPI / 72, so a 300 PPI image is the
+// same picture drawn finer.
+#pragma once
+
+#include <string>
+
+#include <QImage>
+#include <QSize>
+
+#include "components/graph_plot.h"
+#include "components/plot_painter.h"
+
+namespace dravik {
+
+struct GraphImageOptions {
+    double widthIn = 6.0;
+    double heightIn = 4.0;
+    int ppi = 72;
+};
+
+// Limits of the options: at least 2 × 2 in and 10 PPI; at most 100 in and
+// 2400 PPI, and 200 million pixels in all.
+inline constexpr double kMinImageInches = 2.0;
+inline constexpr double kMaxImageInches = 100.0;
+inline constexpr int kMinImagePpi = 10;
+inline constexpr int kMaxImagePpi = 2400;
+inline constexpr double kMaxImagePixels = 2.0e8;
+
+// The message for options outside the limits, or empty when they are usable.
+std::string GraphImageOptionsError(const GraphImageOptions& options);
+
+// Pixel size of an image: nearest(PPI × inches) each way.
+QSize GraphImageSize(const GraphImageOptions& options);
+
+// The paint state of an image or page of `sizePx` device pixels whose lengths
+// are those of a saved window image scaled by `scale` (1 at 72 PPI). The
+// legend box takes the corner of the plot where it covers the fewest curve
+// points. Calls the plot's ResetListing, as a new window does.
+PlotPaintState GraphFilePaintState(TGraphPlot& plot, QSize sizePx, double scale, PlotOutputMode mode);
+
+// The graph as an image.
+QImage RenderGraphImage(TGraphPlot& plot, const GraphImageOptions& options);
+
+// Saves the graph as .png, .bmp or .pdf (chosen by the file name's extension,
+// in any letter case). Returns an empty string on success, else the message.
+std::string SaveGraphFile(TGraphPlot& plot, const std::string& path, const GraphImageOptions& options);
+
+}  // namespace dravik
