@@ -1,0 +1,124 @@
+// Helpers of the window tests.
+//
+// TModalAnswerer answers every modal box a window opens while a test runs,
+// so that no test ever waits for a user: each QMessageBox is recorded (its
+// text) and closed with the next scripted button, or OK (the box's default)
+// when none is scripted; any other modal dialog is recorded by its title and
+// handed to a scripted handler, or rejected.
+#pragma once
+
+#include <QAbstractButton>
+#include <QPushButton>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDialog>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QMessageBox>
+#include <QTimer>
+#include <QWidget>
+
+#include <deque>
+#include <functional>
+#include <string>
+
+namespace dravik::test {
+
+class TModalAnswerer {
+public:
+    TModalAnswerer()
+    {
+        timer_.setInterval(5);
+        QObject::connect(&timer_, &QTimer::timeout, [this] { poll(); });
+        timer_.start();
+    }
+
+    // The button for the next message box (OK or the default when none).
+    void Answer(QMessageBox::StandardButton button) { answers_.push_back(button); }
+    // What to do with the next modal dialog that is not a message box.
+    void HandleDialog(std::function<void(QDialog&)> handler) { dialogHandlers_.push_back(std::move(handler)); }
+
+    // The texts of the message boxes shown so far, in order.
+    const QStringList& Texts() const { return texts_; }
+    // Titles of the other modal dialogs shown so far.
+    const QStringList& DialogTitles() const { return dialogTitles_; }
+    void Clear()
+    {
+        texts_.clear();
+        dialogTitles_.clear();
+    }
+
+private:
+    void poll()
+    {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || modal->property("dravikAnswered").toBool())
+            return;
+        modal->setProperty("dravikAnswered", true);
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            texts_ << box->text();
+            QAbstractButton* button = nullptr;
+            if (!answers_.empty()) {
+                button = box->button(answers_.front());
+                answers_.pop_front();
+            }
+            if (!button)
+                button = box->defaultButton();
+            if (!button && !box->buttons().isEmpty())
+                button = box->buttons().front();
+            if (button)
+                button->click();
+            else
+                box->reject();
+            return;
+        }
+        if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+            dialogTitles_ << dialog->windowTitle();
+            if (!dialogHandlers_.empty()) {
+                auto handler = std::move(dialogHandlers_.front());
+                dialogHandlers_.pop_front();
+                handler(*dialog);
+            } else {
+                dialog->reject();
+            }
+        }
+    }
+
+    QTimer timer_;
+    std::deque<QMessageBox::StandardButton> answers_;
+    std::deque<std::function<void(QDialog&)>> dialogHandlers_;
+    QStringList texts_;
+    QStringList dialogTitles_;
+};
+
+// Runs the event loop until `done` holds or the time runs out.
+inline bool WaitUntil(const std::function<bool()>& done, int timeoutMs = 2000)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > timeoutMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return true;
+}
+
+// Lets queued handlers (activation of child windows) run.
+inline void Settle(int rounds = 5)
+{
+    for (int i = 0; i < rounds; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+// A fresh directory for one test (tests run in parallel processes).
+inline QString FreshTestDirectory(const QString& name)
+{
+    QDir base(QStringLiteral(DRAVIK_TEST_TMP_DIR));
+    const QString path = base.filePath(QStringLiteral("gui-") + name);
+    QDir(path).removeRecursively();
+    QDir().mkpath(path);
+    return path;
+}
+
+} // namespace dravik::test
