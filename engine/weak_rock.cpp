@@ -370,7 +370,9 @@ WeakRockPointResult weakRockPoint(const WeakRockPointInput& in, RunningModulusMe
     // Top of rock and socket length: the socket runs from the top of the first
     // rock layer down to the point; it is never shorter than the socket
     // diameter stored for the layer that holds the point.
-    const float pointDepthFt = in.layers[static_cast<std::size_t>(in.layerIndex)].topDepthFt + in.depthInLayerFt;
+    const bool layerKnown = in.layerIndex >= 0 && static_cast<std::size_t>(in.layerIndex) < in.layers.size();
+    const float layerTopFt = layerKnown ? in.layers[static_cast<std::size_t>(in.layerIndex)].topDepthFt : 0.0f;
+    const float pointDepthFt = layerTopFt + in.depthInLayerFt;
     r.rockTopDepthFt = rockTopDepthFt(in.layers);
     r.socketLengthFt = pointDepthFt - r.rockTopDepthFt;
     for (const RockSocketLayer& layer : in.layers) {
@@ -621,7 +623,6 @@ WeakRockSettlement weakRockSettlementOnModel(ProblemModel& model, const RockTipS
     const Layer& tip = model.layers.at(shaft.tipLayerEntry);
     WeakRockSettlementInput in;
     in.layers = layers;
-    in.tipLayerIndex = shaft.tipLayerEntry - 2;
     in.tipValues = weakRockValuesAt(model, tip, shaft.shaftLengthFt - tip.topDepthFt);
     in.shaftLengthFt = shaft.shaftLengthFt;
     in.diameterRatio = shaft.diameterRatio;

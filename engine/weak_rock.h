@@ -201,7 +201,6 @@ float weakRockRelativeMovement(int row);
 
 struct WeakRockSettlementInput {
     std::span<const RockSocketLayer> layers;
-    int tipLayerIndex = 0;              // 0-based
     WeakRockPointValues tipValues;      // interpolated at the tip
     float shaftLengthFt = 0.0f;         // L
     float diameterRatio = 1.0f;

@@ -486,7 +486,6 @@ WeakRockSettlementInput sampleSettlement(bool si)
 {
     WeakRockSettlementInput in;
     in.layers = kSandOverWeakRock;
-    in.tipLayerIndex = 1;
     in.tipValues = sampleValues(1);
     in.shaftLengthFt = 35.0f;
     in.diameterRatio = 1.0f;
