@@ -1,5 +1,6 @@
 #include "engine/fixed_format.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -22,9 +23,11 @@ std::string fixedField(double value, int width, int decimals)
 {
     if (!std::isfinite(value))
         return fitField(std::isnan(value) ? "NaN" : (value > 0 ? "Inf" : "-Inf"), width);
+    // std::to_chars: the same digits as printf in the C locale, whatever
+    // locale the host program has set (a comma locale must not reach a file).
     char buf[512];
-    std::snprintf(buf, sizeof buf, "%.*f", decimals, value);
-    std::string text(buf);
+    const auto end = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals).ptr;
+    std::string text(buf, end);
     // A value that rounds to zero prints without a sign.
     if (text[0] == '-' && text.find_first_not_of("-0.") == std::string::npos)
         text.erase(0, 1);
@@ -43,8 +46,9 @@ std::string exponentField(double value, int width, int decimals)
     } else {
         // d significant digits as d.ddd e±x, then shifted to 0.ddd E±(x+1).
         char buf[128];
-        std::snprintf(buf, sizeof buf, "%.*e", decimals - 1, std::fabs(value));
-        std::string s(buf);
+        const auto end = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific,
+                                       decimals - 1).ptr;
+        std::string s(buf, end);
         const auto ePos = s.find('e');
         std::string digits;
         for (std::size_t k = 0; k < ePos; ++k)
@@ -80,16 +84,22 @@ FixedFormatWriter& FixedFormatWriter::blanks(int count)
 
 FixedFormatWriter& FixedFormatWriter::f(double value, int width, int decimals)
 {
+    if (!out_)
+        return *this;  // a dropped stream: nothing to format
     return text(fixedField(value, width, decimals));
 }
 
 FixedFormatWriter& FixedFormatWriter::e(double value, int width, int decimals)
 {
+    if (!out_)
+        return *this;  // a dropped stream: nothing to format
     return text(exponentField(value, width, decimals));
 }
 
 FixedFormatWriter& FixedFormatWriter::i(long long value, int width)
 {
+    if (!out_)
+        return *this;  // a dropped stream: nothing to format
     return text(integerField(value, width));
 }
 

@@ -23,6 +23,7 @@
 
 #include <array>
 #include <cstddef>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -183,6 +184,7 @@ struct ProblemModel {
 
     // ---- run files the analysis itself writes ------------------------------
     std::string tzDataPath;          // TZDATA.DAT beside the data file
+    std::shared_ptr<const TzSolution> pendingTzData;  // curves of the last t-z call, written to tzDataPath as the run ends
 
     bool isSI() const { return unitSystem == "SI"; }
     bool isLrfd() const { return designMethod == 1; }

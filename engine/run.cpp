@@ -4,6 +4,7 @@
 #include "engine/data_input.h"
 #include "engine/output_streams.h"
 #include "engine/problem_model.h"
+#include "engine/tz_solver.h"
 
 #include <cerrno>
 #include <cstring>
@@ -98,7 +99,9 @@ int runBody(const RunFiles& files, std::ifstream& data, OutputStreams& out)
     const int loaded = loadInput(*model, data, out);
     if (loaded != kRunCompleted)
         return loaded;
-    return analyseCapacity(*model, out);
+    const int result = analyseCapacity(*model, out);
+    writePendingTzData(*model, out);
+    return result;
 }
 
 } // namespace

@@ -3,6 +3,10 @@
 
 namespace dravik::engine {
 
+// The curves and results of one call of the t-z settlement solver
+// (engine/tz_solver.h); the problem model keeps the last one for TZDATA.DAT.
+struct TzSolution;
+
 // Values at the layer's first and last one-foot step of the capacity walk. A
 // layer the walk did not reach (entirely within the ignored top) keeps zeros.
 struct TzLayerRecord {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <limits>
 #include <string_view>
 
 namespace dravik::engine {
@@ -52,15 +53,29 @@ struct AxialStiffness {
     }
 };
 
-// Which stations a segment middle reads, fixed for the whole call: the
-// station `upper` (or the ground surface when -1) and `lower`, with the
-// weight of the lower one.
-struct StationBracket {
-    int upper = -1;
-    int lower = 0;
+// The load-transfer curve a segment's middle reads, the same for every tip
+// movement and every round of the call: the curves of the station pair
+// around the middle, interpolated in depth. When both curves share their
+// movement points (same soil group) they are blended once into `blended`;
+// otherwise each is read and the readings are interpolated.
+struct SegmentCurve {
+    TransferCurve blended{};
+    const TransferCurve* upper = nullptr;  // mixed pair only
+    const TransferCurve* lower = nullptr;
     float lowerWeight = 1.0f;
+    bool mixed = false;
     bool excluded = false;   // above the ignored top: no load transfer
     float aeLb = 0.0f;
+
+    float transferAt(float wm) const
+    {
+        if (excluded)
+            return 0.0f;
+        if (!mixed)
+            return readCurveAt(blended, wm);
+        const float up = readCurveAt(*upper, wm);
+        return up + lowerWeight * (readCurveAt(*lower, wm) - up);
+    }
 };
 
 std::vector<TzStation> curveStations(std::span<const TzLayer> layers)
@@ -90,41 +105,73 @@ std::vector<TzStation> curveStations(std::span<const TzLayer> layers)
     return stations;
 }
 
-StationBracket bracketFor(const std::vector<TzStation>& stations, float zm)
+bool sameMovements(const TransferCurve& a, const TransferCurve& b)
 {
-    StationBracket b;
-    const int count = static_cast<int>(stations.size());
-    int first = -1;
-    for (int j = 0; j < count; ++j) {
-        if (stations[static_cast<std::size_t>(j)].depthIn > zm) {
-            first = j;
-            break;
-        }
-    }
-    if (first < 0) {  // below every station: the last one alone
-        b.upper = -1;
-        b.lower = count - 1;
-        b.lowerWeight = 1.0f;
-        return b;
-    }
-    const float lowerDepth = stations[static_cast<std::size_t>(first)].depthIn;
-    const float upperDepth = first == 0 ? 0.0f : stations[static_cast<std::size_t>(first - 1)].depthIn;
-    b.upper = first - 1;  // -1: the zero curve at the ground surface
-    b.lower = first;
-    b.lowerWeight = lowerDepth > upperDepth ? (zm - upperDepth) / (lowerDepth - upperDepth) : 1.0f;
-    return b;
+    for (std::size_t k = 0; k < a.size(); ++k)
+        if (a[k].movementIn != b[k].movementIn)
+            return false;
+    return true;
 }
 
-float transferAt(const std::vector<TzStation>& stations, const StationBracket& b, float wm)
+// Stations are in layer order, not always in depth order (a layer's first
+// station lies 12.01 in below the layer above and can pass its others). The
+// station a depth reads is the first one, in order, that lies deeper; with
+// the running maximum of the station depths that is a binary search.
+class StationFinder {
+public:
+    explicit StationFinder(const std::vector<TzStation>& stations) : deepestSoFar_(stations.size())
+    {
+        float deepest = -std::numeric_limits<float>::infinity();
+        for (std::size_t j = 0; j < stations.size(); ++j)
+            deepestSoFar_[j] = deepest = std::max(deepest, stations[j].depthIn);
+    }
+
+    // Index of the first station deeper than z, or the station count.
+    std::size_t firstDeeperThan(float z) const
+    {
+        return static_cast<std::size_t>(
+            std::upper_bound(deepestSoFar_.begin(), deepestSoFar_.end(), z) - deepestSoFar_.begin());
+    }
+
+private:
+    std::vector<float> deepestSoFar_;
+};
+
+SegmentCurve segmentCurveAt(const std::vector<TzStation>& stations, const StationFinder& finder, float zm)
 {
-    if (b.excluded || stations.empty())
-        return 0.0f;
-    const float lower = readCurveAt(stations[static_cast<std::size_t>(b.lower)].curve, wm);
-    if (b.upper < 0 && b.lowerWeight >= 1.0f)
-        return lower;
-    const float upper =
-        b.upper < 0 ? 0.0f : readCurveAt(stations[static_cast<std::size_t>(b.upper)].curve, wm);
-    return upper + b.lowerWeight * (lower - upper);
+    SegmentCurve c;
+    if (stations.empty()) {
+        c.excluded = true;
+        return c;
+    }
+    const std::size_t first = finder.firstDeeperThan(zm);
+    if (first == stations.size()) {  // below every station: the last one alone
+        c.blended = stations.back().curve;
+        return c;
+    }
+    const TzStation& lower = stations[first];
+    if (first == 0) {  // between the ground surface (zero curve) and the first station
+        c.lowerWeight = lower.depthIn > 0.0f ? zm / lower.depthIn : 1.0f;
+        c.blended = lower.curve;
+        for (CurvePoint& p : c.blended)
+            p.value *= c.lowerWeight;
+        return c;
+    }
+    const TzStation& upper = stations[first - 1];
+    c.lowerWeight = lower.depthIn > upper.depthIn
+                        ? (zm - upper.depthIn) / (lower.depthIn - upper.depthIn)
+                        : 1.0f;
+    if (!sameMovements(upper.curve, lower.curve)) {
+        c.mixed = true;
+        c.upper = &upper.curve;
+        c.lower = &lower.curve;
+        return c;
+    }
+    for (std::size_t k = 0; k < c.blended.size(); ++k) {
+        const float up = upper.curve[k].value;
+        c.blended[k] = {upper.curve[k].movementIn, up + c.lowerWeight * (lower.curve[k].value - up)};
+    }
+    return c;
 }
 
 // Tip load at a tip movement: the first q-w point not below it and the one
@@ -248,13 +295,14 @@ TzSolution solveTzSettlement(const TzSolverInput& in)
         s.segmentsDefaulted = true;
     }
     const float segmentIn = lengthIn / static_cast<float>(s.segmentCount);
-    std::vector<StationBracket> brackets(static_cast<std::size_t>(s.segmentCount));
-    std::vector<float> middles(brackets.size());
+    const StationFinder finder(s.stations);
+    std::vector<SegmentCurve> segments(static_cast<std::size_t>(s.segmentCount));
+    std::vector<float> middles(segments.size());
     float zm = lengthIn - 0.5f * segmentIn;
-    for (std::size_t i = 0; i < brackets.size(); ++i) {
-        brackets[i] = bracketFor(s.stations, zm);
-        brackets[i].excluded = zm < exclusionIn;
-        brackets[i].aeLb = stiffness.at(zm);
+    for (std::size_t i = 0; i < segments.size(); ++i) {
+        segments[i] = segmentCurveAt(s.stations, finder, zm);
+        segments[i].excluded = segments[i].excluded || zm < exclusionIn;
+        segments[i].aeLb = stiffness.at(zm);
         middles[i] = zm;
         zm -= segmentIn;
     }
@@ -267,14 +315,14 @@ TzSolution solveTzSettlement(const TzSolverInput& in)
         float pb = pt;
         float wb = wt;
         float wm = wt;
-        for (std::size_t i = 0; i < brackets.size(); ++i) {
-            const StationBracket& b = brackets[i];
+        for (std::size_t i = 0; i < segments.size(); ++i) {
+            const SegmentCurve& b = segments[i];
             const float compliance = s.rigidShaft || !(b.aeLb > 0.0f) ? 0.0f : segmentIn / b.aeLb;
             float pTop = pb;
             float wTop = wb;
             bool converged = false;
             for (int round = 0; round < s.maxSegmentRounds; ++round) {
-                const float q = transferScale * transferAt(s.stations, b, wm);
+                const float q = transferScale * b.transferAt(wm);
                 pTop = pb + q;
                 wTop = wb + (pb + 0.5f * q) * compliance;
                 const float wmNew = wb + (0.5f * (pTop + pb) + pb) * 0.5f * 0.5f * compliance;
@@ -431,26 +479,32 @@ int runTzSettlement(ProblemModel& model, OutputStreams& out, const TzDesignShaft
 {
     model.curveCount = curveNumber;
     const bool si = model.isSI();
-    const TzSolution s = solveTzSettlement(tzSolverInput(model, shaft, curveNumber));
-
-    if (!model.tzDataPath.empty()) {
-        std::ofstream file(model.tzDataPath, std::ios::out | std::ios::trunc);
-        FixedFormatWriter tz(file ? &file : nullptr);
-        writeTzDataFile(tz, s, si);
-        file.close();
-        if (!file)
-            out.notes.text("     T-Z SOLVER: THE FILE ").text(model.tzDataPath)
-                .text(" COULD NOT BE WRITTEN").endl();
-    }
-    if (s.errorFlag != 0) {
+    TzSolution s = solveTzSettlement(tzSolverInput(model, shaft, curveNumber));
+    s.si = si;
+    const int flag = s.errorFlag;
+    if (flag != 0) {
         writeTzFailureWarning(out, s);
-        return s.errorFlag;
+    } else {
+        writeTzRunNotes(out.notes, s, si);
+        writeTzReportSection(out.report, s, curveNumber, si);
+        const int slot = std::clamp(curveNumber, kTrendCurve, kLowerBoundCurve) - 1;
+        model.tzLoadSettlement[static_cast<std::size_t>(slot)] = s.table;
     }
-    writeTzRunNotes(out.notes, s, si);
-    writeTzReportSection(out.report, s, curveNumber, si);
-    const int slot = std::clamp(curveNumber, kTrendCurve, kLowerBoundCurve) - 1;
-    model.tzLoadSettlement[static_cast<std::size_t>(slot)] = s.table;
-    return 0;
+    model.pendingTzData = std::make_shared<const TzSolution>(std::move(s));
+    return flag;
+}
+
+void writePendingTzData(ProblemModel& model, OutputStreams& out)
+{
+    if (!model.pendingTzData || model.tzDataPath.empty())
+        return;
+    std::ofstream file(model.tzDataPath, std::ios::out | std::ios::trunc);
+    FixedFormatWriter tz(file ? &file : nullptr);
+    writeTzDataFile(tz, *model.pendingTzData, model.pendingTzData->si);
+    file.close();
+    if (!file)
+        out.notes.text("     T-Z SOLVER: THE FILE ").text(model.tzDataPath).text(" COULD NOT BE WRITTEN").endl();
+    model.pendingTzData.reset();
 }
 
 }  // namespace dravik::engine

@@ -73,6 +73,7 @@ struct UnconvergedSegment {
 
 struct TzSolution {
     int errorFlag = 0;                  // 0, or 2 / 4 on failure
+    bool si = false;                    // output units of the run
     int maxSegmentRounds = kMaxSegmentRounds;
     float warningDepthIn = 0.0f;        // the depth a failure names
     int segmentCount = 0;               // segments used
@@ -121,10 +122,19 @@ TzSolverInput tzSolverInput(const ProblemModel& model, const TzDesignShaft& shaf
                             int curveNumber);
 
 // One call of the solver within a run: computes the curve of `curveNumber`,
-// rewrites TZDATA.DAT (model.tzDataPath), writes the report section and the
-// run notes, and stores the table in model.tzLoadSettlement. Returns the
-// error flag (0 on success); on failure the caller ends the run.
+// writes the report section and the run notes, stores the table in
+// model.tzLoadSettlement and keeps the call's curves as the content of
+// TZDATA.DAT (model.pendingTzData). Returns the error flag (0 on success);
+// on failure the caller ends the run.
 int runTzSettlement(ProblemModel& model, OutputStreams& out, const TzDesignShaft& shaft,
                     int curveNumber);
+
+// Writes TZDATA.DAT (model.tzDataPath) from the last call of the solver, as
+// the run ends (also when a solver failure ends it). Every call replaces the
+// file's whole content, so only the last call's curves would remain of
+// writing it at each call; writing them once spares formatting thousands of
+// curve points per trial diameter. Does nothing when the solver was not
+// called. A file that cannot be written is named in the run notes.
+void writePendingTzData(ProblemModel& model, OutputStreams& out);
 
 }  // namespace dravik::engine

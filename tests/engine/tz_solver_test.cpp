@@ -289,6 +289,7 @@ TEST(TzSolver, FailuresWriteTheirWarningsAndLeaveTheTablesAlone)
                                 "     THE VALUE OF X = 0.264E+03 IS BEYOND THE EXTENT OF THE INPUT STRENGTH CURVE 1\n");
     EXPECT_EQ(notes.str(), "");
     EXPECT_EQ(model.tzLoadSettlement[0][0].topLoadTons, 7.0f);
+    writePendingTzData(model, out);
     {
         // Only the note had been written when the stations failed.
         std::ifstream f(model.tzDataPath);
@@ -309,6 +310,7 @@ TEST(TzSolver, FailuresWriteTheirWarningsAndLeaveTheTablesAlone)
     EXPECT_EQ(report.str(), warning4);
     EXPECT_EQ(notes.str(), warning4);
     EXPECT_EQ(model.tzLoadSettlement[2][14].topLoadTons, 0.0f);
+    writePendingTzData(model, out);
     {
         // The curves had been written; the tip curve and the end line had not.
         std::ifstream f(model.tzDataPath);
@@ -353,8 +355,20 @@ TEST(TzSolver, ReportSectionTzDataAndRunNotesHaveTheirLayout)
     std::ostringstream report, notes;
     OutputStreams out{FixedFormatWriter{}, FixedFormatWriter{&report}, FixedFormatWriter{},
                       FixedFormatWriter{&notes}};
+    // TZDATA.DAT is written once, from the last call, when the run ends: a
+    // first call with another tip diameter leaves nothing of its own.
+    TzDesignShaft earlier = shaft;
+    earlier.stemDiameterFt = 2.0f;
+    earlier.baseDiameterFt = 2.0f;
+    ASSERT_EQ(runTzSettlement(model, out, earlier, kTrendCurve), 0);
+    std::filesystem::remove(model.tzDataPath);
     ASSERT_EQ(runTzSettlement(model, out, shaft, kUpperBoundCurve), 0);
+    EXPECT_FALSE(std::filesystem::exists(model.tzDataPath));
+    writePendingTzData(model, out);
     EXPECT_EQ(model.curveCount, kUpperBoundCurve);
+    report.str("");
+    notes.str("");
+    ASSERT_EQ(runTzSettlement(model, out, shaft, kUpperBoundCurve), 0);
 
     const auto rep = linesOf(report.str());
     ASSERT_EQ(rep.size(), 3u + 1u + 1u + 2u + 15u);
