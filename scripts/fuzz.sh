@@ -16,6 +16,7 @@ cd "$(dirname "$0")/.."
 # (one input per line) and the files of tests/fuzz/NAME_seeds/.
 TARGETS=(
   "evaluator tests/fuzz/evaluator_fuzz.cpp units"
+  "data_file tests/fuzz/data_file_fuzz.cpp units components shell"
 )
 
 seconds=${1:-60}

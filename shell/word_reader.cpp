@@ -142,6 +142,8 @@ std::string TWordReader::positionMessage(std::string_view what) const
 
 const std::string& TWordReader::nextWord()
 {
+    if (AtEnd())  // ReadLine took the last line
+        throw EInOutError(std::string(kIncompleteFile));
     if (itemIndex_ == static_cast<int>(lines_[static_cast<std::size_t>(lineIndex_)].Words.size())) {
         ++lineIndex_;
         itemIndex_ = 0;

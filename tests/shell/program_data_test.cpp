@@ -653,6 +653,9 @@ std::vector<ReadCase> readCases()
              return lines;
          }(),
          true, "Error on Line 4 Item 1\rItem index out of bounds: the line holds no values.", nullptr},
+        {"an empty file", {}, true, incomplete, nullptr},
+        {"a title line only", {"Title only"}, true, incomplete,
+         [](const TProgramData& p, const TSoilTables&) { EXPECT_EQ("Title only", p.Title); }},
         {"the file ends after line 5 with two layers", replaced(first(5), 4, "2 10 40 2.5 3"), true, incomplete,
          [](const TProgramData&, const TSoilTables& t) {
              ASSERT_EQ(2, t.D().RowCount());
