@@ -4,17 +4,24 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
 
 namespace dravik::engine {
 
 namespace {
 
-std::string fitField(std::string text, int width)
+std::string fitField(std::string_view text, int width)
 {
     const auto w = static_cast<std::size_t>(width > 0 ? width : 0);
-    if (text.size() >= w)
-        return " " + text;
-    return std::string(w - text.size(), ' ') + text;
+    std::string field;
+    if (text.size() >= w) {
+        field.reserve(text.size() + 1);
+        field.push_back(' ');
+    } else {
+        field.assign(w - text.size(), ' ');
+    }
+    field.append(text);
+    return field;
 }
 
 } // namespace
@@ -40,27 +47,42 @@ std::string exponentField(double value, int width, int decimals)
         return fitField(std::isnan(value) ? "NaN" : (value > 0 ? "Inf" : "-Inf"), width);
     if (decimals < 1)
         decimals = 1;
-    std::string text;
+    // Built in place (the plot-data file holds a great many of these): sign,
+    // "0.", the d significant digits, "E", the signed exponent of at least two digits.
+    char text[160];
+    std::size_t n = 0;
+    if (value < 0.0)
+        text[n++] = '-';
+    text[n++] = '0';
+    text[n++] = '.';
+    int exponent = 0;
     if (value == 0.0) {
-        text = "0." + std::string(static_cast<std::size_t>(decimals), '0') + "E+00";
+        for (int k = 0; k < decimals && n < 120; ++k)
+            text[n++] = '0';
     } else {
         // d significant digits as d.ddd e±x, then shifted to 0.ddd E±(x+1).
         char buf[128];
-        const auto end = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific,
-                                       decimals - 1).ptr;
-        std::string s(buf, end);
-        const auto ePos = s.find('e');
-        std::string digits;
-        for (std::size_t k = 0; k < ePos; ++k)
-            if (s[k] != '.')
-                digits += s[k];
-        const int exponent = std::atoi(s.c_str() + ePos + 1) + 1;
-        const int magnitude = std::abs(exponent);
-        char expBuf[16];
-        std::snprintf(expBuf, sizeof expBuf, "E%c%02d", exponent < 0 ? '-' : '+', magnitude);
-        text = std::string(value < 0 ? "-" : "") + "0." + digits + expBuf;
+        const char* end = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific,
+                                        decimals - 1).ptr;
+        const char* p = buf;
+        for (; p != end && *p != 'e'; ++p)
+            if (*p != '.' && n < 120)
+                text[n++] = *p;
+        if (p != end) {
+            ++p;
+            if (*p == '+')
+                ++p;
+            std::from_chars(p, end, exponent);
+        }
+        exponent += 1;
     }
-    return fitField(text, width);
+    text[n++] = 'E';
+    text[n++] = exponent < 0 ? '-' : '+';
+    const int magnitude = std::abs(exponent);
+    if (magnitude < 10)
+        text[n++] = '0';
+    n = static_cast<std::size_t>(std::to_chars(text + n, text + sizeof text, magnitude).ptr - text);
+    return fitField(std::string_view(text, n), width);
 }
 
 std::string integerField(long long value, int width)
