@@ -243,12 +243,22 @@ void writeRowsAtOutputIncrement(FixedFormatWriter& w, const ProblemModel& model,
 
 namespace {
 
+// One plot-data value: a blank and 10 characters in exponent form. A line
+// is put together first and written at once (the file holds thousands).
+void appendPlotValue(std::string& line, float value)
+{
+    line.push_back(' ');
+    line.append(exponentField(value, 10, 3));
+}
+
 void writeLoadSettlementLines(FixedFormatWriter& plot, const LoadSettlementTable& table)
 {
+    std::string line;
     for (const LoadSettlementPoint& p : table) {
+        line.clear();
         for (float v : {p.topLoadTons, p.topMovementIn, p.tipLoadTons, p.tipMovementIn})
-            plot.blanks(1).e(v, 10, 3);
-        plot.endl();
+            appendPlotValue(line, v);
+        plot.line(line);
     }
 }
 
@@ -264,6 +274,7 @@ void writePlotBlock(FixedFormatWriter& plot, const ProblemModel& model, int bloc
     plot.line("   0.0  0.0  0.0  0.0  0.0 0.0  0.0  ");
     plot.blanks(1).e(rows.empty() ? 0.0f : lengthOut(rows.front().lengthFt, si), 10, 3)
         .line("   0.0   0.0  0.0 0.0  0.0  0.0 ");
+    std::string line;
     for (const CapacityRow& r : rows) {
         float values[7] = {lengthOut(r.lengthFt, si), forceOut(r.sideTons, si), forceOut(r.baseTons, si),
                            forceOut(r.ultimateTons, si), 0.0f, 0.0f, 0.0f};
@@ -276,11 +287,14 @@ void writePlotBlock(FixedFormatWriter& plot, const ProblemModel& model, int bloc
             values[5] = forceOut(r.baseOverFsTons, si);
             values[6] = forceOut(r.allowableTons, si);
         }
-        for (int k = 0; k < 7; ++k) {
-            plot.blanks(1).e(values[k], 10, 3);
-            if (k == 4 || k == 6)
-                plot.endl();
-        }
+        line.clear();
+        for (int k = 0; k < 5; ++k)
+            appendPlotValue(line, values[k]);
+        plot.line(line);
+        line.clear();
+        for (int k = 5; k < 7; ++k)
+            appendPlotValue(line, values[k]);
+        plot.line(line);
     }
     if (curveCount > 1) {
         for (const LoadSettlementTable& table : model.tzLoadSettlement)
