@@ -160,9 +160,11 @@ TEST(RunCommand, ReportsTheOutcomeRemovesNamesFileAndPrintsThePaths)
                   + "Please, check output file for results or error messages.\n"
                   + "Report:    " + base.string() + ".dko\n"
                   + "Run notes: " + base.string() + ".dkr\n"
-                  + "Plot data: " + base.string() + ".dkp\n");
+                  + "Plot data: " + base.string() + ".dkp\n"
+                  + "Graph:     " + base.string() + "_combined.png\n"
+                  + "Graph:     " + base.string() + "_settlement.png\n");
     EXPECT_FALSE(fs::exists(dir / "pier" / "names.dat"));
-    for (const char* extension : {".dko", ".dkr", ".dkp"})
+    for (const char* extension : {".dko", ".dkr", ".dkp", "_combined.png", "_settlement.png"})
         EXPECT_TRUE(fs::exists(base.string() + extension)) << extension;
     EXPECT_EQ(run.err, "");  // the engine's console is dropped unless asked for
 }
