@@ -12,6 +12,7 @@ namespace {
 
 constexpr float kTonsPerCuYdPerKnPerCubicMetre = kTonsPerKn / kCuYdPerCubicMetre;
 constexpr float kNoSideResistanceTons = 1e-5f;
+constexpr float kLengthTolerance = 1e-5f;           // relative, for lengths converted back and forth
 
 // A label and the blanks written before it.
 struct HeadingField {
@@ -185,7 +186,9 @@ std::vector<PrintedRow> rowsAtOutputIncrement(const std::vector<PrintedRow>& row
     const auto keep = [&](const PrintedRow& r) {
         if (r.length <= shortestPrintedLength)
             return;
-        if (limitToProposedDepth && r.length > proposedDepth)
+        // The proposed depth came back from ft to m: a row at that depth may
+        // carry a last-digit difference and must not be lost for it.
+        if (limitToProposedDepth && r.length > proposedDepth * (1.0f + kLengthTolerance))
             return;
         out.push_back(r);
     };

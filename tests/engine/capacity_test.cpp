@@ -440,6 +440,81 @@ TEST(Capacity, ShallowProfileGivesNoRowsAndSaysSo)
                                                        "       COMPUTING THE BASE RESISTANCE- AT LEAST TWO DIAMETER\n"));
 }
 
+TEST(Capacity, BellShiftsTheRowsByItsHeight)
+{
+    // D = 3 ft, RATIO 2, 30°: h_bell = 2.848 ft, Db = 6 ft (Ab = 28.278, no Fr
+    // below 6.25 ft), L2D = 12. Rows start at round(2.848) + 1 = 4 ft; the side
+    // resistance of length L comes from the steps down to L − 2.848, one step
+    // (z = 1) for 4 ft: QS = 9.426·0.55 = 5.1843; 7 steps for 10 ft: 36.290.
+    // QB = 28.278·9 = 254.50. Volume at 4 ft: (4 − 2.8477)·7.0695/27 + 1.8489 = 2.1506.
+    auto run = load(uniformClay("2 1 1 5 0 2", "1 100 10 2 3"));
+    run->model.dStartFt = 3.0f;
+    run->model.ratio = 2.0f;
+    run->model.bellAngleDeg = 30.0f;
+    const DiameterCapacity c = run->diameter(3.0f);
+    ASSERT_FALSE(c.rows.empty());
+    EXPECT_FLOAT_EQ(4.0f, c.rows.front().lengthFt);
+    EXPECT_NEAR(5.1843f, c.rows.front().sideTons, 1e-3f);
+    EXPECT_NEAR(254.50f, c.rows.front().baseTons, 0.01f);
+    EXPECT_NEAR(2.1506f, c.rows.front().volumeCuYd, 1e-3f);
+    EXPECT_NEAR(36.290f, rowAt(c, 10.0f).sideTons, 3e-3f);
+}
+
+TEST(Capacity, EveryDiameterWritesOneCountedPlotBlock)
+{
+    // Stems of 2, 2.5 and 3 ft, each stopping at the proposed 10 ft: three
+    // blocks of 10 rows (M = 12), each after a soil tip (F = 3).
+    auto run = load(uniformClay("2 1 1 5 0 2", "1 100 10 2 3"));
+    run->model.diaLimFt = 3.0f;
+    ASSERT_EQ(kCapacityCompleted, analyseCapacity(run->model, run->out));
+    EXPECT_EQ(3u, count(run->plot.str(), "           3          12           3\n"));
+    // QU per cu yd at 10 ft: 2 ft 62.84/1.1637 = 54.0; 2.5 ft (43.20 + 44.18)/1.8183 = 48.1;
+    // 3 ft (51.84 + 63.63)/2.6183 = 44.1: the 2 ft shaft is the most efficient.
+    EXPECT_NE(std::string::npos, run->report.str().find("  DIAMETER OF STEM       = 2.00 FT.\n"));
+    EXPECT_NE(std::string::npos, run->report.str().find("  QU/VOLUME OF CONCRETE  =  54.00 TONS/CU.YD.\n"));
+}
+
+TEST(Capacity, ProfileEndingAboveTheProposedLengthIsNoted)
+{
+    // 30 ft of clay under a 2 ft stem lists lengths to 25 ft; 28 ft is asked for.
+    std::string data = kClayProfile;
+    data.replace(data.find("1 100 10 2 3"), 12, "1 100 28 2 3");
+    auto run = load(data);
+    ASSERT_EQ(kCapacityCompleted, analyseCapacity(run->model, run->out));
+    EXPECT_NE(std::string::npos, run->console.str().find("\n\n NOTE: Please add at least 2-diameter depth to the \n"
+                                                        "       soil profile for program to compute the tip\n"
+                                                        "       resistance at the proposed shaft length.\n"));
+}
+
+TEST(Capacity, SiRunPrintsMetresAndKilonewtons)
+{
+    // Clay of cu 100 kPa (2088.5 psf), α = 0.55, Nc = 9, γ = 18.85 kN/m³, 10 m deep;
+    // a 1 m (3.2808 ft) stem to a proposed 5 m (16.404 ft), rows every 1 m.
+    // P = 10.3083 ft, f = 0.55·2088.5/2000 = 0.57434 tsf: 5.92047 tons per foot;
+    // at 16.404 ft QS = 97.119 tons = 864.05 kN. Ab = 8.45481 ft², q = 9·1.04425 tsf,
+    // QB = 79.460 tons = 706.94 kN; QU = 1570.99 kN; volume 16.404·8.45481/27 =
+    // 5.1368 cu yd = 3.9278 m³; QBD = 864.05 + 235.65 = 1099.70; QDN = 432.02 + 235.65 = 667.67.
+    // QU/volume is interpolated like every column, between 404.51 at 16 ft (4.877 m)
+    // and 393.66 at 17 ft (5.182 m), at t = (5 − 4.877)/0.3048 = 0.404: 400.13 kN/m³.
+    auto run = load("SI clay\n2 \n2 1 1 1 0 2\n1 1 0 0 0 0 30000000\n1 100 5 2 3\n"
+                    "2 10 \n9 18.85 0.0 100 0 0 0 1 1 \n9 18.85 0.0 100 0 0 0 1 1 \n0.55 0.55\n");
+    ASSERT_EQ(kCapacityCompleted, analyseCapacity(run->model, run->out));
+    const std::string report = run->report.str();
+    EXPECT_NE(std::string::npos, report.find("      DIAMETER OF STEM          =    1.000  M\n"));
+    const auto at = report.find("\n      5.0 ");
+    ASSERT_NE(std::string::npos, at) << report;
+    std::istringstream row(report.substr(at + 1, 80));
+    float values[8] = {};
+    for (float& v : values)
+        row >> v;
+    const float expected[8] = {5.0f, 3.9f, 864.05f, 706.94f, 1570.99f, 1099.70f, 667.67f, 400.13f};
+    const float printed[8] = {0.05f, 0.05f, 0.06f, 0.06f, 0.06f, 0.06f, 0.06f, 0.02f};  // 1 decimal (2 in the last)
+    for (int k = 0; k < 8; ++k)
+        EXPECT_NEAR(expected[k], values[k], printed[k]) << "column " << k + 1;
+    // No row beyond the proposed 5 m is printed in SI.
+    EXPECT_EQ(std::string::npos, report.find("\n      6.0 "));
+}
+
 TEST(Capacity, UnusableShaftValuesStopTheRunWithAReason)
 {
     auto run = load(uniformClay("2 1 1 5 0 2", "1 100 10 0 3"));
