@@ -360,6 +360,29 @@ TEST(Capacity, EachDiameterStartsWithSoilAboveTheRock)
     EXPECT_NEAR(44.184f, rowAt(b, 8.0f).baseTons, 2e-3f);
 }
 
+TEST(Capacity, SideAboveWeakRockIsTakenForEachDiameter)
+{
+    // Clay to 10 ft over weak rock of uniform core modulus (so the running mean
+    // of the modulus does not depend on how many points it has seen), socket
+    // diameter 0 (the stem is used). The side resistance at the first weak-rock
+    // step belongs to the diameter at hand: the 2.5 ft stem gets the same value
+    // alone and after the 2 ft stem, and it exceeds the clay's 10·7.855·0.55 = 43.20 tons.
+    const auto data = [](const char* diameters) {
+        return std::string("Clay over weak rock\n1 \n2 1 1 5 0 2 \n") + diameters +
+               " 0 0 0 0 4000000\n2 100 20 2 3\n"
+               "2 10 \n9 120 0.0 2000 0 0 0 1 1 \n9 120 0.0 2000 0 0 0 1 1 \n0.55 0.55\n"
+               "6 40 \n100000 1 6 30 0 0 500000 80 0 1 1 \n100000 1 6 30 0 0 500000 80 0 1 1 \n";
+    };
+    auto alone = load(data("2.5 2.5"));
+    const DiameterCapacity a = alone->diameter(2.5f);
+    auto range = load(data("2 2.5"));
+    const DiameterCapacity first = range->diameter(2.0f);
+    const DiameterCapacity second = range->diameter(2.5f);
+    EXPECT_GT(a.sideAboveWeakRockTons, 43.20f);
+    EXPECT_FLOAT_EQ(a.sideAboveWeakRockTons, second.sideAboveWeakRockTons);
+    EXPECT_LT(first.sideAboveWeakRockTons, second.sideAboveWeakRockTons);
+}
+
 TEST(Capacity, StrongRockWithSideAndBase)
 {
     // Type 7 from the surface, qu = 800 psi (115200 psf), socket 2 ft:
