@@ -397,7 +397,7 @@ void TTableForm::ShowModeless()
         raise();
         activateWindow();
     }
-    if (cellEditor_->isVisible())
+    if (editorOnCell_)
         cellEditor_->setFocus(Qt::OtherFocusReason);
     else
         grid_->setFocus(Qt::OtherFocusReason);
@@ -569,7 +569,7 @@ void TTableForm::loadDataCells()
         }
     }
     const QModelIndex current = grid_->currentIndex();
-    if (current.isValid() && cellEditor_->isVisible())
+    if (current.isValid() && editorOnCell_)
         if (const QTableWidgetItem* item = grid_->item(current.row(), current.column()))
             cellEditor_->setText(item->text());
 }
@@ -588,7 +588,7 @@ void TTableForm::UpdateCell(std::int32_t column, std::int32_t row)
     const QString text = changed.UsesControls() ? QString() : QString::fromStdString(changed.GetAsString(row));
     item->setText(text);
     const QModelIndex current = grid_->currentIndex();
-    if (current.isValid() && current.row() == row && current.column() == v && cellEditor_->isVisible())
+    if (current.isValid() && current.row() == row && current.column() == v && editorOnCell_)
         cellEditor_->setText(text);
 }
 
@@ -618,7 +618,7 @@ void TTableForm::layoutForm()
     grid_->setHorizontalScrollBarPolicy(horizontalBar ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
 
     // Height: the header rows and the shown data rows.
-    const int headerHeight = grid_->horizontalHeader()->isVisible() ? grid_->horizontalHeader()->sizeHint().height() : 0;
+    const int headerHeight = !grid_->horizontalHeader()->isHidden() ? grid_->horizontalHeader()->sizeHint().height() : 0;
     const int rowHeight = grid_->verticalHeader()->defaultSectionSize();
     int height = frame + headerHeight + rowHeight * std::max(shownRows_, 1);
     if (horizontalBar)
@@ -712,7 +712,8 @@ void TTableForm::placeControls()
 void TTableForm::placeCellEditor()
 {
     const QModelIndex current = grid_->currentIndex();
-    if (!table_ || !current.isValid() || !textColumn(current.column())) {
+    editorOnCell_ = table_ && current.isValid() && textColumn(current.column());
+    if (!editorOnCell_) {
         cellEditor_->hide();
         return;
     }
@@ -754,7 +755,7 @@ void TTableForm::currentCellChanged()
 {
     const QModelIndex current = grid_->currentIndex();
     placeCellEditor();
-    if (!current.isValid() || !cellEditor_->isVisible())
+    if (!current.isValid() || !editorOnCell_)
         return;
     if (const QTableWidgetItem* item = grid_->item(current.row(), current.column()))
         cellEditor_->setText(item->text());
@@ -823,7 +824,8 @@ bool TTableForm::CommitCurrentCell()
     if (column.UsesControls())
         return true;
     const QTableWidgetItem* item = grid_->item(row, v);
-    const QString text = cellEditor_->isVisible() ? cellEditor_->text() : (item ? item->text() : QString());
+    // The editor always holds the text of the current text cell.
+    const QString text = editorOnCell_ ? cellEditor_->text() : (item ? item->text() : QString());
     committing_ = true;
     bool stored = true;
     try {
@@ -887,7 +889,7 @@ bool TTableForm::eventFilter(QObject* watched, QEvent* event)
         if (focus->reason() != Qt::ActiveWindowFocusReason && focus->reason() != Qt::PopupFocusReason)
             gridLostFocus(QApplication::focusWidget());
     }
-    if (watched == grid_ && event->type() == QEvent::FocusIn && cellEditor_->isVisible())
+    if (watched == grid_ && event->type() == QEvent::FocusIn && editorOnCell_ && cellEditor_->isVisible())
         cellEditor_->setFocus(Qt::OtherFocusReason);
     if (event->type() == QEvent::Resize && watched != cellEditor_ && watched != grid_)
         topLeft_->setGeometry(2, 0, std::max(0, static_cast<QWidget*>(watched)->width() - 2),

@@ -142,6 +142,7 @@ private:
     bool refreshSuspended_ = false;
     bool forceClose_ = false;     // closing without a commit (the data are being replaced)
     bool closed_ = false;
+    bool editorOnCell_ = false;   // the cell editor stands for the current (text) cell
 };
 
 // Installs the factory through which every table opens its editor: a child

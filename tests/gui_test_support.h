@@ -104,11 +104,14 @@ inline bool WaitUntil(const std::function<bool()>& done, int timeoutMs = 2000)
     return true;
 }
 
-// Lets queued handlers (activation of child windows) run.
+// Lets queued handlers (activation of child windows) run, and windows that
+// closed themselves go.
 inline void Settle(int rounds = 5)
 {
-    for (int i = 0; i < rounds; ++i)
+    for (int i = 0; i < rounds; ++i) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 // A fresh directory for one test (tests run in parallel processes).
