@@ -13,7 +13,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 
 #include <unistd.h>
@@ -26,12 +25,6 @@ void writeBytes(const fs::path& path, const char* data, std::size_t size)
 {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(data, static_cast<std::streamsize>(size));
-}
-
-std::string readFileText(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 [[noreturn]] void brokenProperty(const char* what, const std::string& detail)
@@ -57,10 +50,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     for (bool currentLayout : {true, false}) {
         TProjectLoad load = TProgramData::CreateFromFile(tables, input.string(), currentLayout);
-        TProgramData& project = *load.Project;
-        project.FileName = saved.string();
-        project.Write();
-        const std::string written = readFileText(saved);
+        // The text Write would save (Write itself adds an fsync per input,
+        // which would slow the fuzzer down a hundredfold).
+        const std::string written = load.Project->FileText();
+        writeBytes(saved, written.data(), written.size());
 
         TProjectLoad again = TProgramData::CreateFromFile(tables, saved.string(), true);
         if (!again.ErrorMessage.empty())
