@@ -1,0 +1,939 @@
+#include "components/plot_form.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QShortcut>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace dravik {
+
+namespace {
+
+// The window font: Times New Roman at 14 pixels; every length of the graph
+// follows it through the plot's font scale.
+constexpr int kWindowFontPx = 14;
+// The legend list: Times New Roman 15 pixels high, items of 16 pixels, texts
+// 4 pixels from its left edge, a width of 21 pixels before it is fitted to
+// its texts.
+constexpr int kLegendFontPx = 15;
+constexpr int kLegendItemPx = 16;
+constexpr int kLegendTextLeft = 4;
+constexpr int kLegendBaseWidth = 21;
+constexpr int kPointsPerInch = 72;
+// A saved image of 72 pixels per inch is drawn exactly as the window's screen
+// layout; other resolutions scale every length with it.
+constexpr double kReferenceImagePpi = 72.0;
+constexpr double kMetresPerInch = 0.0254;
+constexpr double kThousandthsPerInch = 1000.0;
+
+struct MenuTag {
+    const char* text;
+    int tag;
+};
+constexpr MenuTag kMarkerItems[] = {
+    {"&Never", 0},
+    {"Every &Increment", 1},
+    {"Every &2 Increments", 2},
+    {"Every &3 Incrments", 3},
+    {"Every &5 Increments", 5},
+    {"Every &10 Incements", 10},
+};
+constexpr MenuTag kFontSizeItems[] = {
+    {"&Default", 10}, {"1.5 * Default", 15}, {"2 * Default", 20},
+    {"2.5 * Default", 25}, {"3 * Default", 30}, {"4 * Default", 40},
+};
+constexpr MenuTag kLineWidthItems[] = {
+    {"&Default", 1}, {"2 * Default", 2}, {"4 * Default", 4}, {"6 * Default", 6}, {"10 * Default", 10},
+};
+
+QString qs(const std::string& text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// A curve name shown as a menu item: an ampersand is a character, not a mnemonic.
+QString menuText(const std::string& name)
+{
+    QString text = qs(name);
+    text.replace(QLatin1Char('&'), QLatin1String("&&"));
+    return text;
+}
+
+plot::PixelPoint pixelOf(QPoint p)
+{
+    return {p.x(), p.y()};
+}
+
+plot::PixelPoint clampedTo(const plot::PixelRect& r, QPoint p)
+{
+    return {std::clamp(p.x(), r.left, std::max(r.left, r.right)), std::clamp(p.y(), r.top, std::max(r.top, r.bottom))};
+}
+
+int scaledLength(double length, double scale)
+{
+    return static_cast<int>(std::lround(length * scale));
+}
+
+}  // namespace
+
+// ---- client area ----------------------------------------------------------------------
+
+TPlotCanvas::TPlotCanvas(TPlotForm& form, QWidget* parent) : QWidget(parent), form_(form)
+{
+    setObjectName(QStringLiteral("PlotCanvas"));
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
+    setAutoFillBackground(false);
+}
+
+void TPlotCanvas::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    form_.PaintCanvas(painter);
+    form_.legendAtDefaultOnResize_ = false;
+}
+
+void TPlotCanvas::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    form_.CanvasResized();
+}
+
+void TPlotCanvas::mousePressEvent(QMouseEvent* event)
+{
+    form_.CanvasMousePress(event->button(), event->position().toPoint());
+}
+
+void TPlotCanvas::mouseMoveEvent(QMouseEvent* event)
+{
+    form_.CanvasMouseMove(event->position().toPoint());
+}
+
+void TPlotCanvas::mouseReleaseEvent(QMouseEvent* event)
+{
+    form_.CanvasMouseRelease(event->button(), event->position().toPoint());
+}
+
+// ---- legend ---------------------------------------------------------------------------
+
+TLegendList::TLegendList(TPlotForm& form, QWidget* parent) : QWidget(parent), form_(form)
+{
+    setObjectName(QStringLiteral("Legend"));
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setCursor(Qt::SizeAllCursor);
+}
+
+int TLegendList::Count() const
+{
+    return static_cast<int>(form_.entries_.size());
+}
+
+int TLegendList::ItemHeight() const
+{
+    return form_.legendItemHeight_;
+}
+
+QString TLegendList::EntryText(int k) const
+{
+    if (k < 0 || k >= Count())
+        return {};
+    QString text = qs(form_.entries_[static_cast<std::size_t>(k)].text);
+    if (form_.ActiveAt(k))
+        text += QStringLiteral(" *");
+    return text;
+}
+
+int TLegendList::EntryAt(int y) const
+{
+    if (y < 0 || ItemHeight() <= 0)
+        return -1;
+    const int k = y / ItemHeight();
+    return k < Count() ? k : -1;
+}
+
+void TLegendList::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), Qt::white);
+    painter.setPen(QColor(128, 128, 128));
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    const int pixelSize = (form_.legendFontPoints_ * form_.screenPpiY() + kPointsPerInch / 2) / kPointsPerInch;
+    painter.setFont(PlotFont(pixelSize, false));
+    for (int k = 0; k < Count(); ++k) {
+        const plot::Rgb c = plot::paletteColour(k);
+        painter.setPen(QColor(c.r, c.g, c.b));
+        const int top = 1 + k * ItemHeight();
+        painter.drawText(QRect(kLegendTextLeft, top, width() - kLegendTextLeft, ItemHeight()),
+                         Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip, EntryText(k));
+    }
+}
+
+void TLegendList::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    dragging_ = true;
+    grab_ = event->position().toPoint();
+}
+
+void TLegendList::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!dragging_)
+        return;
+    form_.MoveLegend(mapToParent(event->position().toPoint()) - grab_);
+}
+
+void TLegendList::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (dragging_ && event->button() == Qt::LeftButton)
+        dragging_ = false;
+}
+
+void TLegendList::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    const int k = EntryAt(event->position().toPoint().y() - 1);
+    if (k >= 0)
+        form_.ToggleEntry(k);
+}
+
+// ---- window ---------------------------------------------------------------------------
+
+TPlotForm::TPlotForm(TGraphPlot& plot, QWidget* parent) : QWidget(parent), plot_(&plot)
+{
+    setObjectName(QStringLiteral("PlotForm"));
+    setWindowTitle(QStringLiteral("PlotForm"));
+    QFont windowFont = PlotFont(kWindowFontPx, false);
+    setFont(windowFont);
+    prompts_ = DefaultWindowPrompts();
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    menuBar_ = new QMenuBar(this);
+    menuBar_->setNativeMenuBar(false);
+    layout->setMenuBar(menuBar_);
+    canvas_ = new TPlotCanvas(*this, this);
+    layout->addWidget(canvas_);
+    legend_ = new TLegendList(*this, canvas_);
+    legend_->resize(kLegendBaseWidth, 3);
+
+    // The page margins of printed graphs: one inch on every side.
+    pageSetup_.SetMarginLeft(1000);
+    pageSetup_.SetMarginTop(1000);
+    pageSetup_.SetMarginRight(1000);
+    pageSetup_.SetMarginBottom(1000);
+
+    // Ranges of the data as they are now; data changed later are drawn in these.
+    full_ = plot::curveSetRange(plot.Curves());
+    current_ = full_;
+
+    createMenu();
+    // The legend font in points, as the list's font of 15 pixels reads on this screen.
+    legendFontPoints_ = (kLegendFontPx * kPointsPerInch + screenPpiY() / 2) / screenPpiY();
+    plot.LegendFont = legendFontPoints_;
+    buildLegend();
+    fitLegendSize(legend_->width(), screenPpiX() / 4);
+    const bool legendShown = plot.CurveCount() > 0 && plot.ShowLegend;
+    legend_->setVisible(legendShown);
+    MenuItem(QStringLiteral("PlotLegend"))->setVisible(plot.CurveCount() > 0);
+    resize(640, 480);
+    layOut(true);
+}
+
+TPlotForm::~TPlotForm()
+{
+    if (plot_ != nullptr)
+        plot_->WindowClosed();
+}
+
+QWidget* TPlotForm::frameWindow()
+{
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        return sub;
+    return this;
+}
+
+void TPlotForm::ShowPlotWindow()
+{
+    QWidget* window = frameWindow();
+    if (window->isMinimized())
+        window->showNormal();
+    else if (!shownOnce_)
+        window->showMaximized();
+    else
+        window->show();
+    shownOnce_ = true;
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(window); sub != nullptr && sub->mdiArea() != nullptr)
+        sub->mdiArea()->setActiveSubWindow(sub);
+    else {
+        window->raise();
+        window->activateWindow();
+    }
+}
+
+void TPlotForm::PlotDestroyed()
+{
+    plot_ = nullptr;
+    QWidget* window = frameWindow();
+    if (window->testAttribute(Qt::WA_DeleteOnClose))
+        delete window;  // nothing of this window may run after this line
+    else
+        window->hide();
+}
+
+int TPlotForm::screenPpiX() const
+{
+    return std::max(1, canvas_->logicalDpiX());
+}
+
+int TPlotForm::screenPpiY() const
+{
+    return std::max(1, canvas_->logicalDpiY());
+}
+
+// ---- menu -----------------------------------------------------------------------------
+
+void TPlotForm::createMenu()
+{
+    plotMenu_ = menuBar_->addMenu(QStringLiteral("&Plot"));
+    plotMenu_->setObjectName(QStringLiteral("PlotMenu"));
+    auto* shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z), this);
+    shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(shortcut, &QShortcut::activated, this, [this] {
+        UpdatePlotMenu();
+        plotMenu_->popup(menuBar_->mapToGlobal(menuBar_->actionGeometry(plotMenu_->menuAction()).bottomLeft()));
+    });
+    connect(plotMenu_, &QMenu::aboutToShow, this, [this] { UpdatePlotMenu(); });
+
+    const auto item = [this](QMenu* menu, const char* text, const char* name, auto handler) {
+        QAction* action = menu->addAction(QString::fromLatin1(text));
+        action->setObjectName(QString::fromLatin1(name));
+        connect(action, &QAction::triggered, this, handler);
+        return action;
+    };
+    item(plotMenu_, "Show &Legend", "PlotLegend", [this] { PlotLegendClick(); })->setCheckable(true);
+    item(plotMenu_, "Show &Soil Layer", "PlotSoilLayer", [this] { PlotSoilLayerClick(); })->setCheckable(true);
+    item(plotMenu_, "Show &Wall Geometry", "ShowWallGeometry", [this] { ShowWallGeometryClick(); })
+        ->setCheckable(true);
+
+    const auto submenu = [this](const char* text, const char* name, const auto& items, bool checkable,
+                                void (TPlotForm::*handler)(int)) {
+        QMenu* menu = plotMenu_->addMenu(QString::fromLatin1(text));
+        menu->setObjectName(QString::fromLatin1(name));
+        menu->menuAction()->setObjectName(QString::fromLatin1(name));
+        for (const MenuTag& t : items) {
+            QAction* action = menu->addAction(QString::fromLatin1(t.text));
+            action->setData(t.tag);
+            action->setCheckable(checkable);
+            const int tag = t.tag;
+            connect(action, &QAction::triggered, this, [this, handler, tag] { (this->*handler)(tag); });
+        }
+        return menu;
+    };
+    markersMenu_ = submenu("Show &Markers", "PlotMarkers", kMarkerItems, true, &TPlotForm::MarkClick);
+    markerGroup_ = new QActionGroup(this);
+    markerGroup_->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
+    for (QAction* action : markersMenu_->actions())
+        markerGroup_->addAction(action);
+    connect(markersMenu_, &QMenu::aboutToShow, this, [this] { UpdateMarkersMenu(); });
+    fontSizeMenu_ = submenu("&Font Size", "FontSize", kFontSizeItems, false, &TPlotForm::SizeClick);
+    lineWidthMenu_ = submenu("&Line Width", "LineWidth", kLineWidthItems, false, &TPlotForm::WidthClick);
+
+    item(plotMenu_, "&Graph Title", "PlotCaption", [this] { PlotCaptionClick(); });
+    item(plotMenu_, "&Edit Legend", "mLineName", [this] { mLineNameClick(); });
+    item(plotMenu_, "&Active Curves", "ActiveGraphs", [this] { ActiveGraphsClick(); });
+    plotMenu_->addSeparator();
+    // Printing is always offered: without a printer the graph goes to a PDF file.
+    item(plotMenu_, "&Print...", "PlotPrint", [this] { PlotPrintClick(); });
+    item(plotMenu_, "P&age Setup", "PlotPage", [this] { PlotPageClick(); });
+    item(plotMenu_, "&Save To Disk...", "PlotSave", [this] { PlotSaveClick(); });
+    curveSeparator_ = plotMenu_->addSeparator();
+}
+
+QAction* TPlotForm::MenuItem(const QString& name) const
+{
+    for (QAction* action : plotMenu_->actions())
+        if (action->objectName() == name)
+            return action;
+    return nullptr;
+}
+
+QAction* TPlotForm::TaggedItem(const QString& submenu, int tag) const
+{
+    QAction* parent = MenuItem(submenu);
+    if (parent == nullptr || parent->menu() == nullptr)
+        return nullptr;
+    for (QAction* action : parent->menu()->actions())
+        if (action->data().toInt() == tag)
+            return action;
+    return nullptr;
+}
+
+void TPlotForm::UpdatePlotMenu()
+{
+    if (plot_ == nullptr)
+        return;
+    const TGraphPlot& p = *plot_;
+    MenuItem(QStringLiteral("PlotLegend"))->setChecked(p.ShowLegend);
+    QAction* layers = MenuItem(QStringLiteral("PlotSoilLayer"));
+    layers->setChecked(p.ShowLayers);
+    layers->setVisible(p.LayerCount() > 0);
+    QAction* wall = MenuItem(QStringLiteral("ShowWallGeometry"));
+    wall->setVisible(p.WallLineCount > 0);
+    wall->setEnabled(p.ShowLayers);
+    wall->setChecked(p.ShowWall);
+    MenuItem(QStringLiteral("FontSize"))->setVisible(p.ShowFontWidth);
+    MenuItem(QStringLiteral("LineWidth"))->setVisible(p.ShowFontWidth);
+    for (std::size_t k = 0; k < curveItems_.size(); ++k)
+        curveItems_[k]->setChecked(ActiveAt(static_cast<int>(k)));
+}
+
+void TPlotForm::UpdateMarkersMenu()
+{
+    if (plot_ == nullptr)
+        return;
+    for (QAction* action : markersMenu_->actions())
+        action->setChecked(action->data().toInt() == plot_->Markers);
+}
+
+void TPlotForm::PlotLegendClick()
+{
+    if (plot_ == nullptr)
+        return;
+    plot_->ShowLegend = !plot_->ShowLegend;
+    legend_->setVisible(plot_->ShowLegend && plot_->CurveCount() > 0);
+    UpdatePlotMenu();
+}
+
+void TPlotForm::PlotSoilLayerClick()
+{
+    if (plot_ == nullptr)
+        return;
+    plot_->ShowLayers = !plot_->ShowLayers;
+    layOut(true);
+}
+
+void TPlotForm::ShowWallGeometryClick()
+{
+    if (plot_ == nullptr)
+        return;
+    plot_->ShowWall = !plot_->ShowWall;
+    layOut(true);
+}
+
+void TPlotForm::MarkClick(int tag)
+{
+    if (plot_ == nullptr)
+        return;
+    plot_->Markers = tag;
+    UpdateMarkersMenu();
+    canvas_->update();
+}
+
+void TPlotForm::SizeClick(int tag)
+{
+    if (plot_ == nullptr)
+        return;
+    plot_->SizeFont = tag;
+    setLegendFontSize(tag * plot_->LegendFont / 10);
+    fitLegendSize(kLegendBaseWidth, screenPpiX() / 4);
+    layOut(true);
+}
+
+void TPlotForm::WidthClick(int tag)
+{
+    if (plot_ == nullptr)
+        return;
+    plot_->WidthLine = tag;
+    canvas_->update();
+}
+
+bool TPlotForm::ActiveAt(int k) const
+{
+    if (plot_ == nullptr || k < 0 || k >= static_cast<int>(entries_.size()))
+        return false;
+    // A plot refilled while its window is open may have fewer curves now.
+    const int curve = entries_[static_cast<std::size_t>(k)].curveIndex;
+    return curve >= 0 && curve < plot_->CurveCount() && plot_->GetCurve(curve).Active;
+}
+
+void TPlotForm::ToggleEntry(int k)
+{
+    if (plot_ == nullptr || k < 0 || k >= static_cast<int>(entries_.size()))
+        return;
+    const int curve = entries_[static_cast<std::size_t>(k)].curveIndex;
+    if (curve < 0 || curve >= plot_->CurveCount())
+        return;
+    TLine& line = plot_->GetCurve(curve);
+    line.Active = !line.Active;
+    if (static_cast<std::size_t>(k) < curveItems_.size())
+        curveItems_[static_cast<std::size_t>(k)]->setChecked(line.Active);
+    fitLegendSize(legend_->width(), screenPpiX() / 8);
+    legend_->update();
+    canvas_->update();
+}
+
+// ---- legend ---------------------------------------------------------------------------
+
+void TPlotForm::buildLegend()
+{
+    plot_->ResetListing();
+    entries_ = plot_->LegendEntries();
+    syncCurveItems();
+}
+
+void TPlotForm::syncCurveItems()
+{
+    for (std::size_t k = 0; k < entries_.size(); ++k) {
+        QAction* action = nullptr;
+        if (k < curveItems_.size()) {
+            action = curveItems_[k];
+        } else {
+            action = plotMenu_->addAction(QString());
+            action->setCheckable(true);
+            const int entry = static_cast<int>(k);
+            connect(action, &QAction::triggered, this, [this, entry] { ToggleEntry(entry); });
+            curveItems_.push_back(action);
+        }
+        action->setText(menuText(entries_[k].text));
+        action->setData(entries_[k].curveIndex);
+        action->setChecked(ActiveAt(static_cast<int>(k)));
+    }
+    while (curveItems_.size() > entries_.size()) {
+        delete curveItems_.back();
+        curveItems_.pop_back();
+    }
+}
+
+void TPlotForm::setLegendFontSize(int points)
+{
+    legendFontPoints_ = std::max(1, points);
+    legendItemHeight_ = std::max(1, legendFontPoints_ * 3 / 2);
+}
+
+void TPlotForm::fitLegendSize(int minimumWidth, int ppiExtra)
+{
+    const int pixelSize = (legendFontPoints_ * screenPpiY() + kPointsPerInch / 2) / kPointsPerInch;
+    const QFontMetrics fm(PlotFont(pixelSize, false));
+    int widest = 0;
+    for (const TLegendEntry& e : entries_)
+        widest = std::max(widest, fm.horizontalAdvance(qs(e.text + " *")));
+    const int count = static_cast<int>(entries_.size());
+    legend_->resize(std::max(minimumWidth, widest + ppiExtra), count * legendItemHeight_ + 3);
+}
+
+void TPlotForm::MoveLegend(QPoint topLeft)
+{
+    legend_->move(topLeft);
+    keepLegendInside();
+    legendAtDefaultOnResize_ = false;
+}
+
+void TPlotForm::keepLegendInside()
+{
+    const int w = canvas_->width();
+    const int h = canvas_->height();
+    int left = legend_->x();
+    int top = legend_->y();
+    if (left + legend_->width() > w)
+        left = w - legend_->width();
+    if (top + legend_->height() > h)
+        top = h - legend_->height();
+    legend_->move(std::max(0, left), std::max(0, top));
+}
+
+// ---- layout and painting --------------------------------------------------------------
+
+void TPlotForm::layOut(bool legendAtDefault)
+{
+    if (plot_ == nullptr)
+        return;
+    plot::LayoutInput in;
+    in.client = {0, 0, canvas_->width(), canvas_->height()};
+    in.ppiX = screenPpiX();
+    in.ppiY = screenPpiY();
+    in.fontHeightPx = plot::scaledFontHeight(kWindowFontPx, plot_->SizeFont);
+    in.xOnTop = plot_->XOnTop;
+    in.hasTitle = !plot_->Title.empty();
+    in.titleAtTop = plot_->TitleAtTop;
+    in.showLayers = plot_->ShowLayers;
+    frame_ = plot::windowLayout(in);
+    if (legendAtDefault) {
+        const plot::PixelPoint p =
+            plot::defaultLegendPosition(frame_.plot, in.client, {legend_->width(), legend_->height()});
+        legend_->move(p.x, p.y);
+    } else {
+        keepLegendInside();
+    }
+    canvas_->update();
+}
+
+void TPlotForm::CanvasResized()
+{
+    layOut(legendAtDefaultOnResize_);
+}
+
+plot::PlotMapping TPlotForm::mapping() const
+{
+    return plot::PlotMapping(current_, frame_.plot, plot_ != nullptr && plot_->XOnTop);
+}
+
+PlotPaintState TPlotForm::screenPaintState() const
+{
+    PlotPaintState state;
+    state.client = {0, 0, canvas_->width(), canvas_->height()};
+    state.ppiX = screenPpiX();
+    state.ppiY = screenPpiY();
+    state.canvasFontHeightPx = kWindowFontPx;
+    state.frame = frame_;
+    state.range = current_;
+    state.mode = PlotOutputMode::Screen;
+    return state;
+}
+
+void TPlotForm::PaintCanvas(QPainter& painter) const
+{
+    if (plot_ == nullptr) {
+        painter.fillRect(canvas_->rect(), Qt::white);
+        return;
+    }
+    PaintGraphPlot(painter, *plot_, screenPaintState());
+    if (zooming_) {
+        // The zoom rectangle inverts what is under it.
+        painter.save();
+        painter.setCompositionMode(QPainter::RasterOp_NotDestination);
+        painter.setPen(QPen(Qt::black, 1));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(QRect(QPoint(zoomAnchor_.x, zoomAnchor_.y), QPoint(zoomCorner_.x, zoomCorner_.y))
+                             .normalized());
+        painter.restore();
+    }
+}
+
+// ---- mouse: coordinates and zoom ------------------------------------------------------
+
+void TPlotForm::CanvasMousePress(Qt::MouseButton button, QPoint pos)
+{
+    if (plot_ == nullptr || !frame_.plot.contains(pos.x(), pos.y()))
+        return;
+    if (button == Qt::LeftButton && !plot_->ShowThree) {
+        zooming_ = true;
+        zoomAnchor_ = pixelOf(pos);
+        zoomCorner_ = zoomAnchor_;
+    } else if (button == Qt::RightButton) {
+        current_ = plot::zoomOutAbout(mapping(), full_, pixelOf(pos));
+        canvas_->update();
+    }
+}
+
+void TPlotForm::CanvasMouseMove(QPoint pos)
+{
+    if (plot_ == nullptr)
+        return;
+    const plot::PixelPoint p = clampedTo(frame_.plot, pos);
+    const plot::PlotMapping m = mapping();
+    setWindowTitle(qs(plot::coordinateTitle(plot_->Caption, m.dataX(p.x), m.dataY(p.y))));
+    if (zooming_) {
+        zoomCorner_ = p;
+        canvas_->update();
+    }
+}
+
+void TPlotForm::CanvasMouseRelease(Qt::MouseButton button, QPoint pos)
+{
+    if (plot_ == nullptr || button != Qt::LeftButton || !zooming_)
+        return;
+    zooming_ = false;
+    if (const auto range = plot::zoomToRectangle(mapping(), full_, zoomAnchor_, pixelOf(pos)))
+        current_ = *range;
+    canvas_->update();
+}
+
+// ---- dialogs --------------------------------------------------------------------------
+
+void TPlotForm::PlotCaptionClick()
+{
+    if (plot_ == nullptr)
+        return;
+    TfrmGraphCaption dialog(plot_->Title, plot_->TitleAtTop, this);
+    prompts_.RunDialog(dialog);
+    if (plot_ == nullptr)
+        return;
+    // However the dialog was closed, the title is what it shows.
+    plot_->Title = dialog.Title();
+    plot_->TitleAtTop = dialog.AtTop();
+    layOut(false);
+}
+
+void TPlotForm::mLineNameClick()
+{
+    if (plot_ == nullptr)
+        return;
+    std::vector<std::string> names;
+    for (int i = 0; i < plot_->CurveCount(); ++i)
+        names.push_back(plot_->DisplayName(i));
+    TfrmLineNames dialog(names, this);
+    dialog.onShowMessage = [this](const std::string& message) { prompts_.ShowMessage(this, message); };
+    const int result = prompts_.RunDialog(dialog);
+    if (result != QDialog::Accepted || plot_ == nullptr)
+        return;
+    const std::vector<std::string>& edited = dialog.Names();
+    for (int i = 0; i < plot_->CurveCount() && i < static_cast<int>(edited.size()); ++i)
+        plot_->GetCurve(i).Name = edited[static_cast<std::size_t>(i)];
+    for (TLegendEntry& e : entries_)
+        if (e.curveIndex >= 0 && e.curveIndex < static_cast<int>(edited.size()))
+            e.text = edited[static_cast<std::size_t>(e.curveIndex)];
+    syncCurveItems();
+    fitLegendSize(legend_->width(), screenPpiX() / 8);
+    legend_->update();
+    canvas_->update();
+}
+
+void TPlotForm::ActiveGraphsClick()
+{
+    if (plot_ == nullptr)
+        return;
+    std::vector<std::string> names;
+    std::vector<bool> listed;
+    for (int i = 0; i < plot_->CurveCount(); ++i) {
+        names.push_back(plot_->DisplayName(i));
+        listed.push_back(plot_->GetCurve(i).Listed);
+    }
+    TfrmActiveLines dialog(names, listed, this);
+    const int result = prompts_.RunDialog(dialog);
+    if (result != QDialog::Accepted || plot_ == nullptr)
+        return;
+    const std::vector<bool> chosen = dialog.Listed();
+    for (int i = 0; i < plot_->CurveCount() && i < static_cast<int>(chosen.size()); ++i)
+        plot_->GetCurve(i).Listed = chosen[static_cast<std::size_t>(i)];
+    entries_ = plot_->LegendEntries();
+    syncCurveItems();
+    fitLegendSize(legend_->width(), screenPpiX() / 4);
+    keepLegendInside();
+    legend_->update();
+    canvas_->update();
+}
+
+// ---- printing -------------------------------------------------------------------------
+
+std::string TPlotForm::PrintOn(QPrinter& printer)
+{
+    if (plot_ == nullptr)
+        return "The graph is no longer available.";
+    printer.setDocName(qs(plot_->Caption));
+    // The page is addressed as the whole sheet; the margins are the page
+    // setup's, never smaller than the printer's unprintable border.
+    QPageLayout layout = printer.pageLayout();
+    layout.setMode(QPageLayout::FullPageMode);
+    layout.setUnits(QPageLayout::Inch);
+    const QMarginsF border = layout.minimumMargins();
+    layout.setMargins(QMarginsF(0, 0, 0, 0));
+    printer.setPageLayout(layout);
+    printer.setFullPage(true);
+
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return "The graph could not be printed.";
+    const int ppiX = printer.logicalDpiX();
+    const int ppiY = printer.logicalDpiY();
+    const QRect paper = printer.paperRect(QPrinter::DevicePixel).toRect();
+    plot::PrintPage page;
+    page.offsetX = scaledLength(border.left(), ppiX);
+    page.offsetY = scaledLength(border.top(), ppiY);
+    page.widthPx = paper.width() - 2 * page.offsetX;
+    page.heightPx = paper.height() - 2 * page.offsetY;
+    page.ppiX = ppiX;
+    page.ppiY = ppiY;
+    const QMarginsF margins = pageSetup_.MarginsInches();
+    page.marginLeft = scaledLength(margins.left(), kThousandthsPerInch);
+    page.marginTop = scaledLength(margins.top(), kThousandthsPerInch);
+    page.marginRight = scaledLength(margins.right(), kThousandthsPerInch);
+    page.marginBottom = scaledLength(margins.bottom(), kThousandthsPerInch);
+    // Printer coordinates start at the printable area, inside the border.
+    painter.translate(page.offsetX, page.offsetY);
+
+    PlotPaintState state;
+    state.client = plot::printClient(page);
+    state.ppiX = ppiX;
+    state.ppiY = ppiY;
+    // The window font keeps its size on paper.
+    state.canvasFontHeightPx = scaledLength(kWindowFontPx, static_cast<double>(ppiY) / screenPpiY());
+    plot::LayoutInput in;
+    in.client = state.client;
+    in.ppiX = ppiX;
+    in.ppiY = ppiY;
+    in.fontHeightPx = plot::scaledFontHeight(state.canvasFontHeightPx, plot_->SizeFont);
+    in.xOnTop = plot_->XOnTop;
+    in.hasTitle = !plot_->Title.empty();
+    in.titleAtTop = plot_->TitleAtTop;
+    in.showLayers = plot_->ShowLayers;
+    state.frame = plot::printLayout(in);
+    state.range = current_;
+    state.mode = PlotOutputMode::Print;
+    state.legend = entries_;
+    state.screenLegend = {legend_->x(), legend_->y()};
+    state.windowWidth = std::max(1, canvas_->width());
+    state.windowHeight = std::max(1, canvas_->height());
+    PaintGraphPlot(painter, *plot_, state);
+    if (!painter.end())
+        return "The graph could not be printed.";
+    return {};
+}
+
+std::string TPlotForm::PrintToPdf(const QString& path)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    if (const auto chosen = pageSetup_.ChosenLayout())
+        printer.setPageLayout(*chosen);
+    std::string error = PrintOn(printer);
+    if (!error.empty() || !QFileInfo::exists(path))
+        return "The graph could not be written to " + path.toStdString() + ".";
+    return {};
+}
+
+void TPlotForm::PlotPrintClick()
+{
+    if (plot_ == nullptr)
+        return;
+    std::string error;
+    if (!prompts_.PrinterInstalled()) {
+        // No printer: the graph can still be put on paper through a PDF file.
+        const QString path = prompts_.ChooseSaveFile(this, QStringLiteral("Print to PDF File"),
+                                                     QStringLiteral("PDF (*.pdf)"), QStringLiteral("pdf"));
+        if (path.isEmpty())
+            return;
+        error = PrintToPdf(path);
+    } else {
+        QPrinter printer(QPrinter::HighResolution);
+        if (const auto chosen = pageSetup_.ChosenLayout())
+            printer.setPageLayout(*chosen);
+        QPrintDialog dialog(&printer, this);
+        if (prompts_.RunDialog(dialog) != QDialog::Accepted)
+            return;
+        error = PrintOn(printer);
+    }
+    if (!error.empty())
+        prompts_.ShowMessage(this, error);
+    canvas_->update();
+}
+
+void TPlotForm::PlotPageClick()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    if (!prompts_.PrinterInstalled())
+        printer.setOutputFormat(QPrinter::PdfFormat);
+    pageSetup_.Execute(&printer, this, prompts_);
+}
+
+// ---- saving ---------------------------------------------------------------------------
+
+void TPlotForm::PaintBitmap(QImage& bitmap, int ppi) const
+{
+    if (plot_ == nullptr)
+        return;
+    const double scale = ppi / kReferenceImagePpi;
+    PlotPaintState state;
+    state.client = {0, 0, bitmap.width(), bitmap.height()};
+    state.ppiX = scaledLength(screenPpiX(), scale);
+    state.ppiY = scaledLength(screenPpiY(), scale);
+    state.canvasFontHeightPx = scaledLength(kWindowFontPx, scale);
+    plot::LayoutInput in;
+    in.client = state.client;
+    in.ppiX = state.ppiX;
+    in.ppiY = state.ppiY;
+    in.fontHeightPx = plot::scaledFontHeight(state.canvasFontHeightPx, plot_->SizeFont);
+    in.xOnTop = plot_->XOnTop;
+    in.hasTitle = !plot_->Title.empty();
+    in.titleAtTop = plot_->TitleAtTop;
+    in.showLayers = plot_->ShowLayers;
+    state.frame = plot::bitmapLayout(in);
+    state.range = current_;
+    state.mode = PlotOutputMode::Bitmap;
+    state.legend = entries_;
+    state.screenLegend = {legend_->x(), legend_->y()};
+    state.windowWidth = std::max(1, canvas_->width());
+    state.windowHeight = std::max(1, canvas_->height());
+
+    const int dotsPerMetre = static_cast<int>(std::lround(ppi / kMetresPerInch));
+    bitmap.setDotsPerMeterX(dotsPerMetre);
+    bitmap.setDotsPerMeterY(dotsPerMetre);
+    bitmap.fill(Qt::white);
+    QPainter painter(&bitmap);
+    PaintGraphPlot(painter, *plot_, state);
+}
+
+std::string TPlotForm::SaveBitmap(QImage& bitmap, int ppi, TImageColours colours, const QString& path) const
+{
+    PaintBitmap(bitmap, ppi);
+    const bool png = QFileInfo(path).suffix().compare(QStringLiteral("png"), Qt::CaseInsensitive) == 0;
+    const QImage out = ImageInColours(bitmap, colours);
+    if (out.isNull() || !out.save(path, png ? "PNG" : "BMP"))
+        return "The image could not be written to " + path.toStdString() + ".";
+    return {};
+}
+
+void TPlotForm::PlotSaveClick()
+{
+    if (plot_ == nullptr)
+        return;
+    QString path = prompts_.ChooseSaveFile(this, QStringLiteral("Save To Disk"),
+                                           QStringLiteral("Bitmap (*.bmp);;PNG image (*.png)"),
+                                           QStringLiteral("bmp"));
+    if (path.isEmpty())
+        return;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QStringLiteral(".bmp");
+    QImage bitmap;
+    std::string error;
+    {
+        TdlgFormat dialog(&bitmap, this);
+        const int result = prompts_.RunDialog(dialog);
+        if (result == kDialogAbort) {
+            prompts_.ShowMessage(this, kNotEnoughMemory);
+            return;
+        }
+        if (result != QDialog::Accepted || plot_ == nullptr || bitmap.isNull())
+            return;
+        const int ppi = dialog.Ppi();
+        const TImageColours colours = dialog.Colours();
+        error = SaveBitmap(bitmap, ppi, colours, path);
+    }
+    if (!error.empty())
+        prompts_.ShowMessage(this, error);
+}
+
+// ---- factory --------------------------------------------------------------------------
+
+TPlotWindowFactory PlotWindowFactory(QMdiArea* area)
+{
+    return [area](TGraphPlot& plot) -> TPlotWindow* {
+        auto* form = new TPlotForm(plot);
+        if (area != nullptr) {
+            QMdiSubWindow* window = area->addSubWindow(form);
+            window->setAttribute(Qt::WA_DeleteOnClose);
+        } else {
+            form->setAttribute(Qt::WA_DeleteOnClose);
+        }
+        return form;
+    };
+}
+
+}  // namespace dravik
