@@ -81,6 +81,12 @@ float influenceColumn(std::size_t column, float slenderness)
     return interpolate(kSlendernessPoints, ys, slenderness);
 }
 
+bool isRockLayer(int soilType) { return soilType >= kStrongRockSideOrBase && soilType <= kStrongRockSideAndBase; }
+
+// Granular soils mobilize their side resistance like sand, without the
+// softening of clay after the peak.
+bool isGranular(int soilType) { return soilType == kSand || soilType == kGravellySand || soilType == kGravel; }
+
 float rowMovementOut(float ft, bool si) { return si ? ft / kFeetPerMetre : ft * kInchesPerFoot; }
 float rowLoadOut(float tons, bool si) { return si ? tons * kKnPerTon : tons; }
 
@@ -110,8 +116,8 @@ float socketInfluenceFactor(float slenderness, float modulusRatio)
 
 float sideTrendFactor(int soilType, bool upperBound, float relativeMovement)
 {
-    const TrendCurve& curve = soilType == kSand ? (upperBound ? kSandUpper : kSandLower)
-                                                : (upperBound ? kClayUpper : kClayLower);
+    const TrendCurve& curve = isGranular(soilType) ? (upperBound ? kSandUpper : kSandLower)
+                                                   : (upperBound ? kClayUpper : kClayLower);
     if (!(relativeMovement > 0.0f))
         return curve.front();
     const float last = kTrendStep * static_cast<float>(curve.size() - 1);
@@ -138,14 +144,15 @@ StrongRockTrendResult strongRockTrend(const StrongRockTrendInput& in)
     const std::size_t tipIndex = in.layers.size() - 1;
     const bool si = in.si;
 
-    // Rock socket: every layer down to the tip whose type is rock or a
-    // geomaterial (code above 3).
+    // Rock socket: every rock layer (codes 4 to 7) down to the tip. Gravelly
+    // sand and gravel (codes 8 and 9) are soils: they carry no RQD or rock
+    // modulus and belong to the soil above the rock.
     float rqdSum = 0.0f;
     float modulusSum = 0.0f;
     int n = 0;
     for (std::size_t i = 0; i <= tipIndex; ++i) {
         const TrendLayer& layer = in.layers[i];
-        if (layer.soilType <= kShale)
+        if (!isRockLayer(layer.soilType))
             continue;
         const float top = i == 0 ? 0.0f : in.layers[i - 1].bottomDepthFt;
         const float h = i == tipIndex ? in.tipDepthFt - top : layer.bottomDepthFt - top;

@@ -35,8 +35,9 @@ float rockMassModulusRatio(float rqdPercent);
 float socketInfluenceFactor(float slenderness, float modulusRatio);
 
 // Mobilized fraction of a layer's ultimate side resistance at the relative
-// movement w/D, from the sand curves (soil type 1) or the clay curves (every
-// other type); `upperBound` selects set 2.
+// movement w/D, from the sand curves (sand, gravelly sand and gravel) or the
+// clay curves (clay, shale and any rock layer above the socket);
+// `upperBound` selects set 2.
 float sideTrendFactor(int soilType, bool upperBound, float relativeMovement);
 
 // Relative movement w/D of row k (1 … 15).
@@ -67,7 +68,7 @@ struct StrongRockTrendInput {
 };
 
 struct StrongRockTrendResult {
-    int rockLayerCount = 0;          // n: layers of type 4 … 9 down to the tip
+    int rockLayerCount = 0;          // n: rock layers (types 4 … 7) down to the tip
     float rockTopFt = 0.0f;          // zr
     float socketLengthFt = 0.0f;     // Ls
     float meanRqdPercent = 0.0f;

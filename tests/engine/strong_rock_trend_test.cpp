@@ -115,6 +115,9 @@ TEST(StrongRockTrend, TrendCurvesInterpolateAndHoldTheirLastValue)
         {2, false, 0.0075f, 0.89f},   // clay set 1: 0.89 at 0.007 and at 0.008
         {2, false, 0.0085f, 0.885f},  // clay set 1: (0.89 + 0.88)/2
         {3, true, 0.0005f, 0.37f},    // shale reads the clay curves: 0.74/2
+        {8, false, 0.0015f, 0.31f},   // gravelly sand and gravel read the sand curves
+        {9, true, 0.025f, 1.0f},
+        {6, false, 0.025f, 0.75f},    // a rock layer above the socket: the clay curves
         {1, true, 0.0f, 0.0f},
     };
     for (const Case& c : cases)
@@ -301,4 +304,23 @@ TEST(StrongRockTrend, RunWritesTheHeadingInBothUnitSystemsAndSetsTheTable)
         const float plateau = std::string(units) == "SI" ? 820.0f * 8.896f : 820.0f;
         EXPECT_NEAR(model.rockLoadSettlement[14].topLoadTons, plateau, 0.1f) << units;
     }
+}
+
+TEST(StrongRockTrend, GravelAboveTheRockIsSoilNotSocket)
+{
+    // The sand of the two-layer case replaced by gravel (code 9): it carries
+    // no RQD or modulus and is not part of the socket, so the socket is the
+    // same (zr = 10 ft, Ls = 15 ft, Qa = 20 tons, Qu = 800 tons) and the
+    // gravel's side resistance is mobilized along the sand curves, giving
+    // the same curve as the sand.
+    StrongRockTrendInput in = sandOverRock();
+    in.layers[0].soilType = 9;
+    const StrongRockTrendResult r = strongRockTrend(in);
+    EXPECT_EQ(r.rockLayerCount, 1);
+    EXPECT_FLOAT_EQ(r.rockTopFt, 10.0f);
+    EXPECT_FLOAT_EQ(r.socketLengthFt, 15.0f);
+    EXPECT_NEAR(r.meanModulusTsf, 28800.0f, 1e-2);
+    EXPECT_NEAR(r.socketResistanceTons, 800.0f, 1e-3);
+    EXPECT_NEAR(r.table[0].topLoadTons, 124.2906f, 2e-3);
+    EXPECT_NEAR(r.table[0].tipLoadTons, 128.2137f, 2e-3);
 }
