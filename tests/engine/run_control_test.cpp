@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <regex>
 #include <sstream>
 #include <thread>
 
@@ -259,4 +263,32 @@ TEST(RunControl, ConsoleGetsTheBannerAndEchoOnlyWhenGiven)
     EXPECT_EQ(lines[3], "     Example project" + std::string(72 - 15, ' '));
     // The heading is the report's own.
     EXPECT_EQ(console.str().find("DRAVIK for Windows"), std::string::npos);
+}
+
+TEST(RunControl, NumbersUseAPointWhateverTheCallersLocale)
+{
+    // A desktop program switches the process to the user's locale; with a
+    // German locale "%.1f" of 40 reads "40,0". The locale is compiled into the
+    // scratch folder, as few machines carry it ready-made.
+    const fs::path dir = scratchFolder();
+    const std::string build = "localedef -i de_DE -f UTF-8 '" + (dir / "de_DE.UTF-8").string()
+        + "' >/dev/null 2>&1";
+    if (std::system(build.c_str()) != 0)
+        GTEST_SKIP() << "localedef cannot build a German locale on this machine";
+    ::setenv("LOCPATH", dir.string().c_str(), 1);
+    ASSERT_NE(std::setlocale(LC_ALL, "de_DE.UTF-8"), nullptr);
+    char probe[16];
+    std::snprintf(probe, sizeof probe, "%.1f", 40.0);
+    EXPECT_STREQ(probe, "40,0") << "the locale is in force for the caller";
+
+    const RunFiles files = filesFor(copyExample("example.dkd", dir));
+    runAnalysis(files, nullptr, fixedClock);
+    std::snprintf(probe, sizeof probe, "%.1f", 40.0);
+    EXPECT_STREQ(probe, "40,0") << "the caller's locale is left as it was";
+    std::setlocale(LC_ALL, "C");
+
+    const std::string report = readFile(files.reportPath);
+    EXPECT_NE(report.find("     PROPOSED DEPTH =      40.0 FT\n"), std::string::npos);
+    EXPECT_NE(report.find("CAPACITY = 2.50\n"), std::string::npos);
+    EXPECT_FALSE(std::regex_search(report, std::regex("[0-9],[0-9]"))) << report;
 }
