@@ -68,7 +68,8 @@ int pixelsInside(const PixelRect& r, const std::vector<PixelPoint>& pixels)
 
 // Places the on-screen legend of a window the size of the image: first where
 // the window puts it (bottom-right of the plot), else the plot corner whose
-// legend box covers the fewest curve pixels.
+// legend box covers the fewest curve pixels; the box stays inside the plot
+// rectangle when it fits there.
 void placeLegend(const TGraphPlot& plot, PlotPaintState& state, double scale)
 {
     const QFontMetrics listFont(PlotFont(scaled(kLegendFontPx, scale), false));
@@ -97,18 +98,30 @@ void placeLegend(const TGraphPlot& plot, PlotPaintState& state, double scale)
         {r.left, r.top},
     }};
     const std::vector<PixelPoint> pixels = curvePixels(plot, plot::PlotMapping(state.range, r, plot.XOnTop));
+    plot::LegendBoxInput in;
+    in.plot = r;
+    in.windowWidth = state.windowWidth;
+    in.windowHeight = state.windowHeight;
+    in.entries = activeEntries;
+    in.widestTextPx = widestBoxText;
+    in.textHeightPx = boxFont.height();
+    in.ppiX = state.ppiX;
+    in.ppiY = state.ppiY;
     int fewest = std::numeric_limits<int>::max();
-    for (const PixelPoint& candidate : candidates) {
-        plot::LegendBoxInput in;
-        in.plot = r;
+    for (PixelPoint candidate : candidates) {
         in.screenLegend = candidate;
-        in.windowWidth = state.windowWidth;
-        in.windowHeight = state.windowHeight;
-        in.entries = activeEntries;
-        in.widestTextPx = widestBoxText;
-        in.textHeightPx = boxFont.height();
-        in.ppiX = state.ppiX;
-        in.ppiY = state.ppiY;
+        // The box is laid out from the legend's relative place and may come
+        // out longer than the list; pull it back inside the plot rectangle.
+        const PixelRect box = plot::legendBoxLayout(in).box;
+        if (box.bottom > r.bottom && r.height() > 0) {
+            const int top = std::max(r.top, r.bottom - box.height());
+            candidate.y = static_cast<int>(static_cast<long long>(top - r.top) * in.windowHeight / r.height());
+        }
+        if (box.right > r.right && r.width() > 0) {
+            const int left = std::max(r.left, r.right - box.width());
+            candidate.x = static_cast<int>(static_cast<long long>(left - r.left) * in.windowWidth / r.width());
+        }
+        in.screenLegend = candidate;
         const int covered = pixelsInside(plot::legendBoxLayout(in).box, pixels);
         if (covered < fewest) {
             fewest = covered;

@@ -241,6 +241,10 @@ TEST(PlotPainter, CaptionsAndTickLabelsAreDrawn)
     plot.XUnits.clear();
     const QImage bare = paint(plot, caseState());
     EXPECT_FALSE(hasColourIn(bare, QRect(180, 0, 40, 12), kBlack)) << "no X caption";
+    EXPECT_FALSE(hasColourIn(bare, QRect(150, 280, 100, 20), kBlack)) << "no title";
+    plot.Title = "Pier B2";
+    const QImage titled = paint(plot, caseState());
+    EXPECT_TRUE(hasColourIn(titled, QRect(150, 280, 100, 20), kBlack)) << "title at the bottom";
 }
 
 TEST(PlotPainter, SoilPatternsAreDistinctTilesAtBothResolutions)
@@ -321,6 +325,22 @@ TEST(PlotPainter, ImageLegendAvoidsTheCurves)
         << "moved to the left half";
     ASSERT_EQ(1u, state.legend.size());
     EXPECT_EQ("Dia=3 ft", state.legend[0].text);
+}
+
+TEST(PlotPainter, ImageLegendBoxStaysInsideThePlot)
+{
+    // Eight named curves: the box rows (text height + 3 px) are taller than
+    // the window's list items (16 px), so a box placed by the list's relative
+    // place alone would reach below the plot. Below the plot of a graph with
+    // its X axis on top nothing else is drawn.
+    TGraphPlot plot;
+    addLevelCurves(plot, 8);
+    for (int i = 0; i < 8; ++i)
+        plot.GetCurve(i).Name = "Dia=" + std::to_string(3 + i) + ".5 ft";
+    const QImage image = RenderGraphImage(plot, {});
+    const PlotPaintState state = GraphFilePaintState(plot, image.size(), 1.0, PlotOutputMode::Bitmap);
+    const plot::PixelRect& r = state.frame.plot;
+    EXPECT_FALSE(hasColourIn(image, QRect(r.left, r.bottom + 2, r.width(), image.height() - r.bottom - 2), kBlack));
 }
 
 }  // namespace
