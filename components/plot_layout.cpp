@@ -79,6 +79,8 @@ AxisRange curveSetAxisRange(const TLineList& curves, Axis axis)
     for (const auto& curve : curves) {
         for (const TFloatPoint& p : curve->Points) {
             const long double v = axis == Axis::X ? p.X : p.Y;
+            if (!std::isfinite(v))
+                continue;  // a value divided by a zero factor has no place on an axis
             if (v < lo)
                 lo = v;
             else if (v > hi)

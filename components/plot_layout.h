@@ -42,7 +42,7 @@ struct PlotRange {
 AxisRange roundedAxisRange(long double lo, long double hi);
 
 // Range of one axis over every point of every curve of a set (listed or not);
-// the range always contains 0.
+// the range always contains 0. Infinite values are left out.
 enum class Axis { X, Y };
 AxisRange curveSetAxisRange(const TLineList& curves, Axis axis);
 PlotRange curveSetRange(const TLineList& curves);

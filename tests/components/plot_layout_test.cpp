@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,11 @@ TEST(PlotLayoutRange, CurveSetRangeAlwaysContainsZeroAndTakesEveryCurve)
     EXPECT_NEAR(1300.0, static_cast<double>(r.x.max), 1e-9);
     EXPECT_NEAR(0.0, static_cast<double>(r.y.min), 1e-12);
     EXPECT_NEAR(25.0, static_cast<double>(r.y.max), 1e-9);
+
+    // An infinite value (a design value divided by a zero factor of safety)
+    // leaves the range to the finite ones.
+    plot.GetPoint(1, 1).X = std::numeric_limits<long double>::infinity();
+    EXPECT_NEAR(1300.0, static_cast<double>(curveSetRange(plot.Curves()).x.max), 1e-9);
 
     TGraphPlot flat;  // every Y zero
     flat.SetCurveCount(1);
