@@ -324,3 +324,38 @@ TEST(StrongRockTrend, GravelAboveTheRockIsSoilNotSocket)
     EXPECT_NEAR(r.table[0].topLoadTons, 124.2906f, 2e-3);
     EXPECT_NEAR(r.table[0].tipLoadTons, 128.2137f, 2e-3);
 }
+
+TEST(StrongRockTrend, DegenerateSocketsStayFiniteAndAreNoted)
+{
+    // A tip exactly at the top of the rock (a shaft length on the layer
+    // boundary): no socket length to average over. The tip layer's top-line
+    // RQD and modulus stand in; r = 0 reads I = 1.1; Qu = 500 + 20 − 20.
+    StrongRockTrendInput atTop = sandOverRock();
+    atTop.tipDepthFt = 10.0f;
+    atTop.sideResistanceAtTipTons = 20.0f;
+    const StrongRockTrendResult r = strongRockTrend(atTop);
+    ASSERT_EQ(r.notes.size(), 1u);
+    EXPECT_EQ(r.notes[0], "     STRONG ROCK: NO SOCKET LENGTH; THE TOP-LINE RQD AND MODULUS OF THE TIP LAYER ARE USED");
+    EXPECT_FLOAT_EQ(r.socketLengthFt, 0.0f);
+    EXPECT_NEAR(r.meanModulusTsf, 28800.0f, 1e-2);
+    EXPECT_NEAR(r.influenceFactor, 1.1f, 1e-6);
+    EXPECT_NEAR(r.socketResistanceTons, 500.0f, 1e-3);
+    for (const LoadSettlementPoint& p : r.table)
+        EXPECT_TRUE(std::isfinite(p.topLoadTons) && std::isfinite(p.topMovementIn) &&
+                    std::isfinite(p.tipLoadTons) && std::isfinite(p.tipMovementIn));
+    // Plateau: (w/D)u = 1.1 × 500/259200 = 0.0021219; ws + wr = 0.0024561 +
+    // 0.0063657 = 0.0088218 ft. Pass 1 carries it up the sand: w0 = 0.0029406,
+    // fb = 0.53168; two rounds end at wt = 0.0037785, so the pass-1 top
+    // movement is 0.0088218 + 3 (0.0037785 − 0.0029406) = 0.0113355 ft, below
+    // 0.017 ft: Qsoil = 20 × 0.0113355/0.017 = 13.336; top load 513.34 tons.
+    EXPECT_NEAR(r.table[14].topLoadTons, 513.336f, 2e-2);
+
+    // A mean RQD beyond 100 % reads the end of the Em/Ei table (1.0).
+    StrongRockTrendInput highRqd = tipInFirstLayer();
+    highRqd.layers[0].rqdTopPercent = 120.0f;
+    highRqd.layers[0].rqdBottomPercent = 120.0f;
+    const StrongRockTrendResult h = strongRockTrend(highRqd);
+    ASSERT_EQ(h.notes.size(), 1u);
+    EXPECT_EQ(h.notes[0], "     STRONG ROCK: MEAN RQD  120.00 IS OUTSIDE 0 TO 100; THE NEAREST END OF THE TABLE IS USED");
+    EXPECT_NEAR(h.rockMassModulusTsf, 28800.0f, 1e-2);
+}
