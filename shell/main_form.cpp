@@ -997,8 +997,14 @@ void TMainForm::dropEvent(QDropEvent* event)
     if (urls.isEmpty() || !urls.front().isLocalFile())
         return;
     event->acceptProposedAction();
+    DropFiles(urls);
+}
+
+void TMainForm::DropFiles(const QList<QUrl>& urls)
+{
     // Only the first file of a drop is opened.
-    OpenDroppedFile(urls.front().toLocalFile());
+    if (!urls.isEmpty() && urls.front().isLocalFile())
+        OpenDroppedFile(urls.front().toLocalFile());
 }
 
 } // namespace dravik

@@ -40,6 +40,7 @@ class QMdiSubWindow;
 class QMenu;
 class QSettings;
 class QToolBar;
+class QUrl;
 class TDynamicLibrary;
 
 namespace dravik {
@@ -128,6 +129,8 @@ public:
     bool FileSaveAs();
     void OpenRecentFile(int index);
     void OpenDroppedFile(const QString& fileName);
+    // Files dropped on the window: the first local file is opened.
+    void DropFiles(const QList<QUrl>& urls);
     void RunAnalysis();
     void SetUnits(int units);
     void SetDesignMethod(int designMethod);
