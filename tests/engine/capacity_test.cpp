@@ -538,6 +538,21 @@ TEST(Capacity, SiRunPrintsMetresAndKilonewtons)
     EXPECT_EQ(std::string::npos, report.find("\n      6.0 "));
 }
 
+TEST(Capacity, LengthsBeyondTheTablesStopTheWalkWithANote)
+{
+    // A 499 ft profile with 3 ft ignored at the bottom reaches lengths of 502 ft,
+    // beyond the 500 per-foot entries: the walk stops at 500 ft and says so.
+    auto run = load("Deep clay\n1 \n2 1 1 50 0 2 \n2 2 0 0 0 3 4000000\n1 100 600 2 3\n"
+                    "2 499 \n9 120 0.0 2000 0 0 0 1 1 \n9 120 0.0 2000 0 0 0 1 1 \n0.55 0.55\n");
+    const DiameterCapacity c = run->diameter(2.0f);
+    EXPECT_EQ(kCapacityCompleted, c.status);
+    ASSERT_FALSE(c.rows.empty());
+    EXPECT_NE(std::string::npos, run->notes.str().find("     SHAFT LENGTHS BEYOND 500 FT (152.4 M) ARE NOT ANALYSED;\n"));
+    // Rows end two base diameters and the ignored bottom above the last stored
+    // length: 500 − 4 − 3 − 1 = 492 ft.
+    EXPECT_FLOAT_EQ(492.0f, c.rows.back().lengthFt);
+}
+
 TEST(Capacity, UnusableShaftValuesStopTheRunWithAReason)
 {
     auto run = load(uniformClay("2 1 1 5 0 2", "1 100 10 0 3"));
