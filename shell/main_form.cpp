@@ -1,6 +1,7 @@
 #include "shell/main_form.h"
 
 #include "components/mdi_child_widget.h"
+#include "components/plot_form.h"
 #include "components/table_form.h"
 #include "shell/about_dialog.h"
 #include "shell/design_load_dialog.h"
@@ -11,6 +12,7 @@
 #include "shell/safety_factor_dialog.h"
 #include "shell/shaft_length_dialog.h"
 #include "shell/shaft_properties_dialog.h"
+#include "shell/side_view.h"
 #include "shell/title_dialog.h"
 #include "shell/water_table_dialog.h"
 #include "units/info_box_widget.h"
@@ -172,6 +174,9 @@ TMainForm::TMainForm(Options options, QWidget* parent) : QMainWindow(parent), op
     tables_ = std::make_unique<TSoilTables>();
     graphs_ = std::make_unique<TResultGraphs>();
     graphs_->onShowMessage = [this](const std::string& message) { ShowInformation(this, message); };
+    // Each graph opens its window as a child window of the frame.
+    for (ResultGraph graph : AllResultGraphs())
+        graphs_->Graph(graph).SetWindowFactory(PlotWindowFactory(mdiArea_));
 
     createActions();
     createMenus();
@@ -858,8 +863,22 @@ void TMainForm::ShowGraph(int index)
 
 void TMainForm::ShowElevationView()
 {
-    // The elevation view of the shaft is a window of its own; until it is
-    // built, the command does nothing.
+    // At most one elevation view: an open one is brought to the front and
+    // redrawn from the current project.
+    for (QMdiSubWindow* window : mdiArea_->subWindowList()) {
+        if (auto* view = qobject_cast<TDlgSideView*>(window->widget())) {
+            if (window->isMinimized())
+                window->showNormal();
+            mdiArea_->setActiveSubWindow(window);
+            view->FormActivate();
+            return;
+        }
+    }
+    auto* view = new TDlgSideView([this] { return static_cast<const TProgramData*>(project_.get()); });
+    QMdiSubWindow* window = AddSideView(mdiArea_, view);
+    window->show();
+    mdiArea_->setActiveSubWindow(window);
+    view->FormActivate();
 }
 
 // ---------------------------------------------------------------- text editor and help
