@@ -2,6 +2,7 @@
 
 #include "components/col_stream.h"
 #include "components/column_types.h"
+#include "units/unit_strings.h"
 
 #include <algorithm>
 
@@ -346,8 +347,9 @@ void TGridTable::DeleteRowGroup(std::int32_t row)
 
 // ---- units
 
-void TGridTable::SetUnits(std::int32_t units)
+void TGridTable::SetUnits(std::int32_t requested)
 {
+    const std::int32_t units = ClampUnitSystem(requested);
     if (units == units_)
         return;
     for (const auto& column : columns_)

@@ -354,6 +354,7 @@ public:
     // ---- units (1 English, 2 SI, 3 generic)
     std::int32_t Units() const { return units_; }
     // Converts every float value with a unit string, sub-tables included.
+    // The system is clamped into 1 .. 3; the current one changes nothing.
     void SetUnits(std::int32_t units);
 
     // ---- changed state: edits since the last SetChanged(false), sub-tables included

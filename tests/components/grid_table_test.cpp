@@ -546,6 +546,14 @@ TEST(GridTable, SetUnitsConvertsEveryValueWithAUnitStringOnce)
     t.parent.SetUnits(1);
     EXPECT_NEAR(100.0, static_cast<double>(t.parent.GetData(0, 1).GetAsFloat()), 1e-9);
     EXPECT_NEAR(3.0, static_cast<double>(t.sub(2).GetData(0, 1).GetAsFloat()), 1e-12);
+    EXPECT_EQ(2, refreshes);  // SI, then back; the repeated SI switch did nothing
+
+    // Systems outside 1 .. 3 are clamped; generic letters keep the numbers.
+    t.parent.SetUnits(9);
+    EXPECT_EQ(3, t.parent.Units());
+    EXPECT_NEAR(100.0, static_cast<double>(t.parent.GetData(0, 1).GetAsFloat()), 1e-9);
+    t.parent.SetUnits(-2);
+    EXPECT_EQ(1, t.parent.Units());
 
     // A new sub-table takes its parent's system.
     t.parent.SetUnits(2);
@@ -673,7 +681,7 @@ TEST(GridTable, NotificationsToTheEditor)
     table.AddRowGroup();
     table.InsertRowGroup(0);
     table.DeleteRowGroup(0);
-    EXPECT_EQ(3, refreshes);
+    EXPECT_EQ(2, refreshes);  // SI, then back; the repeated SI switch did nothing
 
     table.GetData(1, 2).SetAsInteger(2);
     table.GetData(0, 1).SetAsFloat(9.0L);
@@ -692,7 +700,7 @@ TEST(GridTable, NotificationsToTheEditor)
     EXPECT_FALSE(table.GetColumn(1).ControlsAllocated());
     EXPECT_EQ(nullptr, table.ControlParent());
     table.AddRowGroup();  // hooks cleared
-    EXPECT_EQ(3, refreshes);
+    EXPECT_EQ(2, refreshes);  // SI, then back; the repeated SI switch did nothing
 }
 
 // ---------------------------------------------------------------- column types
