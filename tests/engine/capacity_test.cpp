@@ -497,6 +497,19 @@ TEST(Capacity, EveryDiameterWritesOneCountedPlotBlock)
     EXPECT_NE(std::string::npos, run->report.str().find("  QU/VOLUME OF CONCRETE  =  54.00 TONS/CU.YD.\n"));
 }
 
+TEST(Capacity, MostEfficientShaftByQuPerVolumeInLrfdToo)
+{
+    // LRFD with factors 0.45 and 0.4: the LRFD QU grows with the diameter, but the
+    // most efficient shaft is the one with the largest QU per volume, as in ASD:
+    // 54.00 for the 2 ft stem (48.1 for 2.5 ft, 44.1 for 3 ft).
+    auto run = load(uniformClay("2 1 1 5 0 1", "1 100 10 2 3", "0.45 0.4"));
+    run->model.diaLimFt = 3.0f;
+    ASSERT_EQ(kCapacityCompleted, analyseCapacity(run->model, run->out));
+    EXPECT_NE(std::string::npos, run->report.str().find("  DIAMETER OF STEM       = 2.00 FT.\n"));
+    EXPECT_NE(std::string::npos, run->report.str().find("  ULTIMATE LOAD CAPACITY =     62.84 TONS\n"));
+    EXPECT_NE(std::string::npos, run->report.str().find("  QU/VOLUME OF CONCRETE  =  54.00 TONS/CU.YD.\n"));
+}
+
 TEST(Capacity, ProfileEndingAboveTheProposedLengthIsNoted)
 {
     // 30 ft of clay under a 2 ft stem lists lengths to 25 ft; 28 ft is asked for.
