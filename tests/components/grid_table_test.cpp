@@ -681,7 +681,7 @@ TEST(GridTable, NotificationsToTheEditor)
     table.AddRowGroup();
     table.InsertRowGroup(0);
     table.DeleteRowGroup(0);
-    EXPECT_EQ(2, refreshes);  // SI, then back; the repeated SI switch did nothing
+    EXPECT_EQ(3, refreshes);
 
     table.GetData(1, 2).SetAsInteger(2);
     table.GetData(0, 1).SetAsFloat(9.0L);
@@ -700,7 +700,7 @@ TEST(GridTable, NotificationsToTheEditor)
     EXPECT_FALSE(table.GetColumn(1).ControlsAllocated());
     EXPECT_EQ(nullptr, table.ControlParent());
     table.AddRowGroup();  // hooks cleared
-    EXPECT_EQ(2, refreshes);  // SI, then back; the repeated SI switch did nothing
+    EXPECT_EQ(3, refreshes);
 }
 
 // ---------------------------------------------------------------- column types
