@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -111,7 +112,15 @@ bool isRockOrGeomaterial(std::int32_t soilType)
            soilType == kSoilStrongRockBoth;
 }
 
-std::string real(long double value) { return FormatGeneral8(value); }
+// A value without a finite number (only reachable through conversions at the
+// very edge of the extended range) would be written as text that no reader
+// takes back: the save fails instead.
+std::string real(long double value)
+{
+    if (!std::isfinite(value))
+        throw EInOutError("A value that is not a finite number cannot be written to a data file.");
+    return FormatGeneral8(value);
+}
 
 // A line of values separated by single blanks.
 class LineBuilder {

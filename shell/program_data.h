@@ -83,7 +83,7 @@ public:
     // the data (2 when ShaftLength > 0, else 1; the other design value becomes
     // 0), SettlementBounds becomes 0 when a layer is rock or intermediate
     // geomaterial (codes 4 to 7), CurrentLayout becomes true and the modified
-    // flag is cleared.
+    // flag is cleared. A value that is not a finite number fails the save.
     void Write();
 
     // The whole file text as Write would write it (CR LF line ends).

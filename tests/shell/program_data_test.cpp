@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -521,6 +522,23 @@ TEST_F(ProgramData, AFailedSaveKeepsTheOldFileAndTheProject)
         EXPECT_EQ(c.target.string(), p.FileName) << c.what;
     }
     EXPECT_TRUE(fs::is_directory(dir / "a directory.dkd"));
+}
+
+TEST_F(ProgramData, AValueWithoutAFiniteNumberIsNeverSaved)
+{
+    const fs::path dir = testDirectory();
+    const fs::path file = dir / "job.dkd";
+    writeFile(file, "old content\r\n");
+    TProgramData p(tables);
+    p.FileName = file.string();
+    layerData(tables, 0).GetData(sand_col::kUnitWeight, 0).SetAsFloat(std::numeric_limits<long double>::infinity());
+    try {
+        p.Write();
+        ADD_FAILURE() << "no error";
+    } catch (const EInOutError& e) {
+        EXPECT_STREQ("A value that is not a finite number cannot be written to a data file.", e.what());
+    }
+    EXPECT_EQ("old content\r\n", readFile(file));
 }
 
 // A write that fails half-way (here: the file size limit of the process)
