@@ -372,7 +372,10 @@ void TProgramData::read(const std::string& fileName, bool currentLayout)
         layers.GetData(layer_col::kSoilType, row).SetAsInteger(soilType);
         layers.GetData(layer_col::kBottomDepth, row).SetAsFloat(reader.ReadFloat());
 
-        TGridTable& data = *layers.GetData(layer_col::kLayerData, row).GetAsTable();
+        TGridTable* sub = layers.GetData(layer_col::kLayerData, row).GetAsTable();
+        if (sub == nullptr)  // only when the soil-type templates are missing
+            throw EInOutError("Layer " + std::to_string(row + 1) + " has no layer data table.");
+        TGridTable& data = *sub;
         data.SetRowNumber(row + 1);
         data.SetRowCount(data.MinRows());
 

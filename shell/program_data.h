@@ -86,7 +86,8 @@ public:
     // flag is cleared. A value that is not a finite number fails the save.
     void Write();
 
-    // The whole file text as Write would write it (CR LF line ends).
+    // The whole file text as Write would write it (CR LF line ends); raises
+    // EInOutError as Write does for a value without a finite number.
     std::string FileText() const;
 
     // Switches the project to unit system `units` (above 2 counts as 2, below
