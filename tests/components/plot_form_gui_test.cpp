@@ -832,6 +832,45 @@ TEST(PlotFormOutput, SaveAttributesSizesAndRefusesWhatCannotBeHeld)
     EXPECT_TRUE(fs::is_empty(dir));
 }
 
+TEST(PlotFormOutput, EveryColourChoiceWritesAReadableImage)
+{
+    TGraphPlot plot;
+    fillTwoCurves(plot);
+    TPlotForm form(plot);
+    showForm(form);
+    const std::string dir = tmpDir("colours");
+    struct Case {
+        const char* name;
+        TImageColours colours;
+        bool keepsBlue;  // blue survives the reduction exactly
+    };
+    const Case cases[] = {
+        {"mono", TImageColours::BlackAndWhite, false},
+        {"c16", TImageColours::Colours16, true},
+        {"c256", TImageColours::Colours256, true},
+        {"hi16", TImageColours::HighColour16Bit, true},
+        {"true24", TImageColours::TrueColour24Bit, true},
+    };
+    for (const Case& c : cases) {
+        for (const char* suffix : {".bmp", ".png"}) {
+            const std::string name = c.name + std::string(suffix);
+            const QString path = QString::fromStdString(dir + "/" + name);
+            QImage bitmap(432, 288, QImage::Format_RGB32);
+            EXPECT_EQ("", form.SaveBitmap(bitmap, 72, c.colours, path)) << name;
+            const QImage image(path);
+            ASSERT_FALSE(image.isNull()) << name;
+            EXPECT_EQ(QSize(432, 288), image.size()) << name;
+            EXPECT_EQ(c.keepsBlue, countColour(image, kBlue, image.rect()) > 0) << name;
+            EXPECT_GT(countColour(image, kBlack, image.rect()), 0) << name;
+        }
+    }
+    // A file that cannot be written is reported, not passed over.
+    QImage bitmap(432, 288, QImage::Format_RGB32);
+    const std::string missing = dir + "/no/such/graph.bmp";
+    EXPECT_EQ("The image could not be written to " + missing + ".",
+              form.SaveBitmap(bitmap, 72, TImageColours::Colours16, QString::fromStdString(missing)));
+}
+
 // ---- lifetime ---------------------------------------------------------------------
 
 TEST(PlotFormLifetime, ClosingFreesTheWindowAndTheNextShowBuildsANewOne)
