@@ -2,43 +2,27 @@
 
 #include <QAction>
 #include <QActionGroup>
-#include <QFileInfo>
 #include <QFontMetrics>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMouseEvent>
-#include <QPageLayout>
 #include <QPainter>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QShortcut>
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <cmath>
 
 namespace dravik {
 
 namespace {
 
-// The window font: Times New Roman at 14 pixels; every length of the graph
-// follows it through the plot's font scale.
-constexpr int kWindowFontPx = 14;
-// The legend list: Times New Roman 15 pixels high, items of 16 pixels, texts
-// 4 pixels from its left edge, a width of 21 pixels before it is fitted to
-// its texts.
+// The legend list: Times New Roman 15 pixels high, items of 16 pixels, a
+// width of 21 pixels before it is fitted to its texts.
 constexpr int kLegendFontPx = 15;
 constexpr int kLegendItemPx = 16;
-constexpr int kLegendTextLeft = 4;
 constexpr int kLegendBaseWidth = 21;
 constexpr int kPointsPerInch = 72;
-// A saved image of 72 pixels per inch is drawn exactly as the window's screen
-// layout; other resolutions scale every length with it.
-constexpr double kReferenceImagePpi = 72.0;
-constexpr double kMetresPerInch = 0.0254;
-constexpr double kThousandthsPerInch = 1000.0;
 
 struct MenuTag {
     const char* text;
@@ -83,134 +67,8 @@ plot::PixelPoint clampedTo(const plot::PixelRect& r, QPoint p)
     return {std::clamp(p.x(), r.left, std::max(r.left, r.right)), std::clamp(p.y(), r.top, std::max(r.top, r.bottom))};
 }
 
-int scaledLength(double length, double scale)
-{
-    return static_cast<int>(std::lround(length * scale));
-}
 
 }  // namespace
-
-// ---- client area ----------------------------------------------------------------------
-
-TPlotCanvas::TPlotCanvas(TPlotForm& form, QWidget* parent) : QWidget(parent), form_(form)
-{
-    setObjectName(QStringLiteral("PlotCanvas"));
-    setAttribute(Qt::WA_OpaquePaintEvent);
-    setMouseTracking(true);
-    setAutoFillBackground(false);
-}
-
-void TPlotCanvas::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
-    form_.PaintCanvas(painter);
-    form_.legendAtDefaultOnResize_ = false;
-}
-
-void TPlotCanvas::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    form_.CanvasResized();
-}
-
-void TPlotCanvas::mousePressEvent(QMouseEvent* event)
-{
-    form_.CanvasMousePress(event->button(), event->position().toPoint());
-}
-
-void TPlotCanvas::mouseMoveEvent(QMouseEvent* event)
-{
-    form_.CanvasMouseMove(event->position().toPoint());
-}
-
-void TPlotCanvas::mouseReleaseEvent(QMouseEvent* event)
-{
-    form_.CanvasMouseRelease(event->button(), event->position().toPoint());
-}
-
-// ---- legend ---------------------------------------------------------------------------
-
-TLegendList::TLegendList(TPlotForm& form, QWidget* parent) : QWidget(parent), form_(form)
-{
-    setObjectName(QStringLiteral("Legend"));
-    setAttribute(Qt::WA_OpaquePaintEvent);
-    setCursor(Qt::SizeAllCursor);
-}
-
-int TLegendList::Count() const
-{
-    return static_cast<int>(form_.entries_.size());
-}
-
-int TLegendList::ItemHeight() const
-{
-    return form_.legendItemHeight_;
-}
-
-QString TLegendList::EntryText(int k) const
-{
-    if (k < 0 || k >= Count())
-        return {};
-    QString text = qs(form_.entries_[static_cast<std::size_t>(k)].text);
-    if (form_.ActiveAt(k))
-        text += QStringLiteral(" *");
-    return text;
-}
-
-int TLegendList::EntryAt(int y) const
-{
-    if (y < 0 || ItemHeight() <= 0)
-        return -1;
-    const int k = y / ItemHeight();
-    return k < Count() ? k : -1;
-}
-
-void TLegendList::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
-    painter.fillRect(rect(), Qt::white);
-    painter.setPen(QColor(128, 128, 128));
-    painter.drawRect(rect().adjusted(0, 0, -1, -1));
-    const int pixelSize = (form_.legendFontPoints_ * form_.screenPpiY() + kPointsPerInch / 2) / kPointsPerInch;
-    painter.setFont(PlotFont(pixelSize, false));
-    for (int k = 0; k < Count(); ++k) {
-        const plot::Rgb c = plot::paletteColour(k);
-        painter.setPen(QColor(c.r, c.g, c.b));
-        const int top = 1 + k * ItemHeight();
-        painter.drawText(QRect(kLegendTextLeft, top, width() - kLegendTextLeft, ItemHeight()),
-                         Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip, EntryText(k));
-    }
-}
-
-void TLegendList::mousePressEvent(QMouseEvent* event)
-{
-    if (event->button() != Qt::LeftButton)
-        return;
-    dragging_ = true;
-    grab_ = event->position().toPoint();
-}
-
-void TLegendList::mouseMoveEvent(QMouseEvent* event)
-{
-    if (!dragging_)
-        return;
-    form_.MoveLegend(mapToParent(event->position().toPoint()) - grab_);
-}
-
-void TLegendList::mouseReleaseEvent(QMouseEvent* event)
-{
-    if (dragging_ && event->button() == Qt::LeftButton)
-        dragging_ = false;
-}
-
-void TLegendList::mouseDoubleClickEvent(QMouseEvent* event)
-{
-    if (event->button() != Qt::LeftButton)
-        return;
-    const int k = EntryAt(event->position().toPoint().y() - 1);
-    if (k >= 0)
-        form_.ToggleEntry(k);
-}
 
 // ---- window ---------------------------------------------------------------------------
 
@@ -218,7 +76,7 @@ TPlotForm::TPlotForm(TGraphPlot& plot, QWidget* parent) : QWidget(parent), plot_
 {
     setObjectName(QStringLiteral("PlotForm"));
     setWindowTitle(QStringLiteral("PlotForm"));
-    QFont windowFont = PlotFont(kWindowFontPx, false);
+    QFont windowFont = PlotFont(kPlotWindowFontPx, false);
     setFont(windowFont);
     prompts_ = DefaultWindowPrompts();
 
@@ -232,6 +90,7 @@ TPlotForm::TPlotForm(TGraphPlot& plot, QWidget* parent) : QWidget(parent), plot_
     layout->addWidget(canvas_);
     legend_ = new TLegendList(*this, canvas_);
     legend_->resize(kLegendBaseWidth, 3);
+    legendItemHeight_ = kLegendItemPx;
 
     // The page margins of printed graphs: one inch on every side.
     pageSetup_.SetMarginLeft(1000);
@@ -527,10 +386,14 @@ void TPlotForm::setLegendFontSize(int points)
     legendItemHeight_ = std::max(1, legendFontPoints_ * 3 / 2);
 }
 
+int TPlotForm::LegendFontPixels() const
+{
+    return (legendFontPoints_ * screenPpiY() + kPointsPerInch / 2) / kPointsPerInch;
+}
+
 void TPlotForm::fitLegendSize(int minimumWidth, int ppiExtra)
 {
-    const int pixelSize = (legendFontPoints_ * screenPpiY() + kPointsPerInch / 2) / kPointsPerInch;
-    const QFontMetrics fm(PlotFont(pixelSize, false));
+    const QFontMetrics fm(PlotFont(LegendFontPixels(), false));
     int widest = 0;
     for (const TLegendEntry& e : entries_)
         widest = std::max(widest, fm.horizontalAdvance(qs(e.text + " *")));
@@ -568,7 +431,7 @@ void TPlotForm::layOut(bool legendAtDefault)
     in.client = {0, 0, canvas_->width(), canvas_->height()};
     in.ppiX = screenPpiX();
     in.ppiY = screenPpiY();
-    in.fontHeightPx = plot::scaledFontHeight(kWindowFontPx, plot_->SizeFont);
+    in.fontHeightPx = plot::scaledFontHeight(kPlotWindowFontPx, plot_->SizeFont);
     in.xOnTop = plot_->XOnTop;
     in.hasTitle = !plot_->Title.empty();
     in.titleAtTop = plot_->TitleAtTop;
@@ -600,7 +463,7 @@ PlotPaintState TPlotForm::screenPaintState() const
     state.client = {0, 0, canvas_->width(), canvas_->height()};
     state.ppiX = screenPpiX();
     state.ppiY = screenPpiY();
-    state.canvasFontHeightPx = kWindowFontPx;
+    state.canvasFontHeightPx = kPlotWindowFontPx;
     state.frame = frame_;
     state.range = current_;
     state.mode = PlotOutputMode::Screen;
@@ -728,196 +591,6 @@ void TPlotForm::ActiveGraphsClick()
     keepLegendInside();
     legend_->update();
     canvas_->update();
-}
-
-// ---- printing -------------------------------------------------------------------------
-
-std::string TPlotForm::PrintOn(QPrinter& printer)
-{
-    if (plot_ == nullptr)
-        return "The graph is no longer available.";
-    printer.setDocName(qs(plot_->Caption));
-    // The page is addressed as the whole sheet; the margins are the page
-    // setup's, never smaller than the printer's unprintable border.
-    QPageLayout layout = printer.pageLayout();
-    layout.setMode(QPageLayout::FullPageMode);
-    layout.setUnits(QPageLayout::Inch);
-    const QMarginsF border = layout.minimumMargins();
-    layout.setMargins(QMarginsF(0, 0, 0, 0));
-    printer.setPageLayout(layout);
-    printer.setFullPage(true);
-
-    QPainter painter;
-    if (!painter.begin(&printer))
-        return "The graph could not be printed.";
-    const int ppiX = printer.logicalDpiX();
-    const int ppiY = printer.logicalDpiY();
-    const QRect paper = printer.paperRect(QPrinter::DevicePixel).toRect();
-    plot::PrintPage page;
-    page.offsetX = scaledLength(border.left(), ppiX);
-    page.offsetY = scaledLength(border.top(), ppiY);
-    page.widthPx = paper.width() - 2 * page.offsetX;
-    page.heightPx = paper.height() - 2 * page.offsetY;
-    page.ppiX = ppiX;
-    page.ppiY = ppiY;
-    const QMarginsF margins = pageSetup_.MarginsInches();
-    page.marginLeft = scaledLength(margins.left(), kThousandthsPerInch);
-    page.marginTop = scaledLength(margins.top(), kThousandthsPerInch);
-    page.marginRight = scaledLength(margins.right(), kThousandthsPerInch);
-    page.marginBottom = scaledLength(margins.bottom(), kThousandthsPerInch);
-    // Printer coordinates start at the printable area, inside the border.
-    painter.translate(page.offsetX, page.offsetY);
-
-    PlotPaintState state;
-    state.client = plot::printClient(page);
-    state.ppiX = ppiX;
-    state.ppiY = ppiY;
-    // The window font keeps its size on paper.
-    state.canvasFontHeightPx = scaledLength(kWindowFontPx, static_cast<double>(ppiY) / screenPpiY());
-    plot::LayoutInput in;
-    in.client = state.client;
-    in.ppiX = ppiX;
-    in.ppiY = ppiY;
-    in.fontHeightPx = plot::scaledFontHeight(state.canvasFontHeightPx, plot_->SizeFont);
-    in.xOnTop = plot_->XOnTop;
-    in.hasTitle = !plot_->Title.empty();
-    in.titleAtTop = plot_->TitleAtTop;
-    in.showLayers = plot_->ShowLayers;
-    state.frame = plot::printLayout(in);
-    state.range = current_;
-    state.mode = PlotOutputMode::Print;
-    state.legend = entries_;
-    state.screenLegend = {legend_->x(), legend_->y()};
-    state.windowWidth = std::max(1, canvas_->width());
-    state.windowHeight = std::max(1, canvas_->height());
-    PaintGraphPlot(painter, *plot_, state);
-    if (!painter.end())
-        return "The graph could not be printed.";
-    return {};
-}
-
-std::string TPlotForm::PrintToPdf(const QString& path)
-{
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(path);
-    if (const auto chosen = pageSetup_.ChosenLayout())
-        printer.setPageLayout(*chosen);
-    std::string error = PrintOn(printer);
-    if (!error.empty() || !QFileInfo::exists(path))
-        return "The graph could not be written to " + path.toStdString() + ".";
-    return {};
-}
-
-void TPlotForm::PlotPrintClick()
-{
-    if (plot_ == nullptr)
-        return;
-    std::string error;
-    if (!prompts_.PrinterInstalled()) {
-        // No printer: the graph can still be put on paper through a PDF file.
-        const QString path = prompts_.ChooseSaveFile(this, QStringLiteral("Print to PDF File"),
-                                                     QStringLiteral("PDF (*.pdf)"), QStringLiteral("pdf"));
-        if (path.isEmpty())
-            return;
-        error = PrintToPdf(path);
-    } else {
-        QPrinter printer(QPrinter::HighResolution);
-        if (const auto chosen = pageSetup_.ChosenLayout())
-            printer.setPageLayout(*chosen);
-        QPrintDialog dialog(&printer, this);
-        if (prompts_.RunDialog(dialog) != QDialog::Accepted)
-            return;
-        error = PrintOn(printer);
-    }
-    if (!error.empty())
-        prompts_.ShowMessage(this, error);
-    canvas_->update();
-}
-
-void TPlotForm::PlotPageClick()
-{
-    QPrinter printer(QPrinter::HighResolution);
-    if (!prompts_.PrinterInstalled())
-        printer.setOutputFormat(QPrinter::PdfFormat);
-    pageSetup_.Execute(&printer, this, prompts_);
-}
-
-// ---- saving ---------------------------------------------------------------------------
-
-void TPlotForm::PaintBitmap(QImage& bitmap, int ppi) const
-{
-    if (plot_ == nullptr)
-        return;
-    const double scale = ppi / kReferenceImagePpi;
-    PlotPaintState state;
-    state.client = {0, 0, bitmap.width(), bitmap.height()};
-    state.ppiX = scaledLength(screenPpiX(), scale);
-    state.ppiY = scaledLength(screenPpiY(), scale);
-    state.canvasFontHeightPx = scaledLength(kWindowFontPx, scale);
-    plot::LayoutInput in;
-    in.client = state.client;
-    in.ppiX = state.ppiX;
-    in.ppiY = state.ppiY;
-    in.fontHeightPx = plot::scaledFontHeight(state.canvasFontHeightPx, plot_->SizeFont);
-    in.xOnTop = plot_->XOnTop;
-    in.hasTitle = !plot_->Title.empty();
-    in.titleAtTop = plot_->TitleAtTop;
-    in.showLayers = plot_->ShowLayers;
-    state.frame = plot::bitmapLayout(in);
-    state.range = current_;
-    state.mode = PlotOutputMode::Bitmap;
-    state.legend = entries_;
-    state.screenLegend = {legend_->x(), legend_->y()};
-    state.windowWidth = std::max(1, canvas_->width());
-    state.windowHeight = std::max(1, canvas_->height());
-
-    const int dotsPerMetre = static_cast<int>(std::lround(ppi / kMetresPerInch));
-    bitmap.setDotsPerMeterX(dotsPerMetre);
-    bitmap.setDotsPerMeterY(dotsPerMetre);
-    bitmap.fill(Qt::white);
-    QPainter painter(&bitmap);
-    PaintGraphPlot(painter, *plot_, state);
-}
-
-std::string TPlotForm::SaveBitmap(QImage& bitmap, int ppi, TImageColours colours, const QString& path) const
-{
-    PaintBitmap(bitmap, ppi);
-    const bool png = QFileInfo(path).suffix().compare(QStringLiteral("png"), Qt::CaseInsensitive) == 0;
-    const QImage out = ImageInColours(bitmap, colours);
-    if (out.isNull() || !out.save(path, png ? "PNG" : "BMP"))
-        return "The image could not be written to " + path.toStdString() + ".";
-    return {};
-}
-
-void TPlotForm::PlotSaveClick()
-{
-    if (plot_ == nullptr)
-        return;
-    QString path = prompts_.ChooseSaveFile(this, QStringLiteral("Save To Disk"),
-                                           QStringLiteral("Bitmap (*.bmp);;PNG image (*.png)"),
-                                           QStringLiteral("bmp"));
-    if (path.isEmpty())
-        return;
-    if (QFileInfo(path).suffix().isEmpty())
-        path += QStringLiteral(".bmp");
-    QImage bitmap;
-    std::string error;
-    {
-        TdlgFormat dialog(&bitmap, this);
-        const int result = prompts_.RunDialog(dialog);
-        if (result == kDialogAbort) {
-            prompts_.ShowMessage(this, kNotEnoughMemory);
-            return;
-        }
-        if (result != QDialog::Accepted || plot_ == nullptr || bitmap.isNull())
-            return;
-        const int ppi = dialog.Ppi();
-        const TImageColours colours = dialog.Colours();
-        error = SaveBitmap(bitmap, ppi, colours, path);
-    }
-    if (!error.empty())
-        prompts_.ShowMessage(this, error);
 }
 
 // ---- factory --------------------------------------------------------------------------

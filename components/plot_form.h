@@ -23,6 +23,7 @@
 
 #include "components/graph_plot.h"
 #include "components/page_setup.h"
+#include "components/plot_canvas_widget.h"
 #include "components/plot_dialogs.h"
 #include "components/plot_layout.h"
 #include "components/plot_painter.h"
@@ -37,53 +38,9 @@ class QPrinter;
 
 namespace dravik {
 
-class TPlotForm;
-
-// The client area of a graph window: the graph is painted here, the zoom
-// rectangle dragged and the coordinates read.
-class TPlotCanvas : public QWidget {
-public:
-    explicit TPlotCanvas(TPlotForm& form, QWidget* parent);
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-
-private:
-    TPlotForm& form_;
-};
-
-// The legend of a graph window: an owner-drawn list of the listed curves, each
-// entry in its curve's colour with " *" when the curve is drawn. Dragging
-// moves it (always inside the window); a double-click on an entry shows or
-// hides its curve.
-class TLegendList : public QWidget {
-public:
-    explicit TLegendList(TPlotForm& form, QWidget* parent);
-
-    int Count() const;
-    int ItemHeight() const;
-    // Text of entry k as drawn: its legend text, " *" appended when its curve
-    // is Active.
-    QString EntryText(int k) const;
-    // The entry under a y of the list, or -1.
-    int EntryAt(int y) const;
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void mouseDoubleClickEvent(QMouseEvent* event) override;
-
-private:
-    TPlotForm& form_;
-    bool dragging_ = false;
-    QPoint grab_;  // the point of the list that was grabbed
-};
+// The window font: Times New Roman at 14 pixels. Every length of a graph, on
+// the screen, on paper or in an image, follows it through the plot's font scale.
+inline constexpr int kPlotWindowFontPx = 14;
 
 // Text of the message shown when a saved image cannot be allocated.
 inline constexpr const char* kNotEnoughMemory = "There is not enough memory to complete this task.";
@@ -171,7 +128,12 @@ public:
     void CanvasResized();
     // A legend being dragged to `topLeft`: kept inside the client area.
     void MoveLegend(QPoint topLeft);
+    // Whether the curve of legend entry k is drawn (false for an entry whose
+    // curve is gone).
     bool ActiveAt(int k) const;
+    // Pixel height of the legend font on the screen.
+    int LegendFontPixels() const;
+    int LegendItemHeight() const { return legendItemHeight_; }
 
 private:
     void createMenu();
