@@ -110,6 +110,11 @@ public:
     // current (possibly zoomed) ranges, with the legend box. Empty on
     // success, else the message.
     std::string PrintOn(QPrinter& printer);
+    // How the graph is painted on a printed page: the page's size, border and
+    // resolution as given, the margins of the page setup, the current ranges
+    // and the legend box where the legend is on the screen. Coordinates start
+    // at the printable area.
+    PlotPaintState PrintPaintState(plot::PrintPage page) const;
     // The same into a PDF file (what printing does when no printer is installed).
     std::string PrintToPdf(const QString& path);
     // Paints the graph, as shown (current ranges, legend where it is on the

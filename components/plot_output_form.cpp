@@ -65,24 +65,35 @@ std::string TPlotForm::PrintOn(QPrinter& printer)
     page.heightPx = paper.height() - 2 * page.offsetY;
     page.ppiX = ppiX;
     page.ppiY = ppiY;
+    // Printer coordinates start at the printable area, inside the border.
+    painter.translate(page.offsetX, page.offsetY);
+    const PlotPaintState state = PrintPaintState(page);
+    PaintGraphPlot(painter, *plot_, state);
+    if (!painter.end())
+        return "The graph could not be printed.";
+    return {};
+}
+
+PlotPaintState TPlotForm::PrintPaintState(plot::PrintPage page) const
+{
     const QMarginsF margins = pageSetup_.MarginsInches();
     page.marginLeft = scaledLength(margins.left(), kThousandthsPerInch);
     page.marginTop = scaledLength(margins.top(), kThousandthsPerInch);
     page.marginRight = scaledLength(margins.right(), kThousandthsPerInch);
     page.marginBottom = scaledLength(margins.bottom(), kThousandthsPerInch);
-    // Printer coordinates start at the printable area, inside the border.
-    painter.translate(page.offsetX, page.offsetY);
 
     PlotPaintState state;
     state.client = plot::printClient(page);
-    state.ppiX = ppiX;
-    state.ppiY = ppiY;
+    state.ppiX = page.ppiX;
+    state.ppiY = page.ppiY;
     // The window font keeps its size on paper.
-    state.canvasFontHeightPx = scaledLength(kPlotWindowFontPx, static_cast<double>(ppiY) / screenPpiY());
+    state.canvasFontHeightPx = scaledLength(kPlotWindowFontPx, static_cast<double>(page.ppiY) / screenPpiY());
+    if (plot_ == nullptr)
+        return state;
     plot::LayoutInput in;
     in.client = state.client;
-    in.ppiX = ppiX;
-    in.ppiY = ppiY;
+    in.ppiX = page.ppiX;
+    in.ppiY = page.ppiY;
     in.fontHeightPx = plot::scaledFontHeight(state.canvasFontHeightPx, plot_->SizeFont);
     in.xOnTop = plot_->XOnTop;
     in.hasTitle = !plot_->Title.empty();
@@ -95,10 +106,7 @@ std::string TPlotForm::PrintOn(QPrinter& printer)
     state.screenLegend = {legend_->x(), legend_->y()};
     state.windowWidth = std::max(1, canvas_->width());
     state.windowHeight = std::max(1, canvas_->height());
-    PaintGraphPlot(painter, *plot_, state);
-    if (!painter.end())
-        return "The graph could not be printed.";
-    return {};
+    return state;
 }
 
 std::string TPlotForm::PrintToPdf(const QString& path)

@@ -228,11 +228,16 @@ std::string TDlgSideView::PrintOn(QPrinter& printer) const
     QPainter painter;
     if (!painter.begin(&printer))
         return "The profile could not be printed.";
-    const int ppi = printer.logicalDpiY();
+    PaintPage(painter, printer.width(), printer.height(), printer.logicalDpiY());
+    if (!painter.end())
+        return "The profile could not be printed.";
+    return {};
+}
+
+void TDlgSideView::PaintPage(QPainter& painter, int widthPx, int heightPx, int ppi) const
+{
     const double scale = ppi / kPrintReferencePpi;
-    const int w = printer.width();
-    const int h = printer.height();
-    const ElevationPageLayout page(geometry_, w, h);
+    const ElevationPageLayout page(geometry_, widthPx, heightPx);
 
     painter.fillRect(QRect(QPoint(page.frameLeft(), page.frameTop()), QPoint(page.frameRight(), page.frameBottom())),
                      Qt::white);
@@ -266,9 +271,6 @@ std::string TDlgSideView::PrintOn(QPrinter& printer) const
     painter.setBrush(Qt::black);
     for (const ElevationShape& shape : geometry_.shapes)
         painter.drawPolygon(shapePolygon(shape, page));
-    if (!painter.end())
-        return "The profile could not be printed.";
-    return {};
 }
 
 std::string TDlgSideView::PrintToPdf(const QString& path) const

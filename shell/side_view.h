@@ -22,6 +22,7 @@
 class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
+class QPainter;
 class QPrinter;
 class QPushButton;
 
@@ -70,6 +71,8 @@ public:
     // The profile on one landscape page titled "Soil-Pile Profile". Empty on
     // success, else the message.
     std::string PrintOn(QPrinter& printer) const;
+    // The printed page on any canvas of widthPx × heightPx pixels at `ppi`.
+    void PaintPage(QPainter& painter, int widthPx, int heightPx, int ppi) const;
     std::string PrintToPdf(const QString& path) const;
 
     const ElevationGeometry& Geometry() const { return geometry_; }

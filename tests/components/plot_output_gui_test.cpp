@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QPainter>
 #include <QPointer>
 #include <QPrinter>
 #include <QPushButton>
@@ -231,6 +232,62 @@ TEST(PlotFormOutput, WithoutAPrinterPrintingWritesAPdfFile)
     form.MenuItem("PlotPrint")->trigger();
     EXPECT_EQ(std::vector<std::string>{"The graph could not be written to " + dir + "/missing/graph.pdf."},
               answers.messages);
+}
+
+TEST(PlotFormOutput, PrintedPageShowsTheCurrentViewWithinTheMargins)
+{
+    TGraphPlot plot;
+    fillTwoCurves(plot);
+    TPlotForm form(plot);
+    showForm(form);
+
+    // Letter-like page of 850 × 1100 pixels at 100 PPI with no border and the
+    // margins of 1 in: client 100 … 750 by 100 … 1000. The window font of 14
+    // pixels at 96 PPI is 15 pixels on paper, so the caption band is
+    // 2·15 + 100 div 8 + 15 div 8 = 43: plot 143 … 750 by 143 … 1000.
+    plot::PrintPage page;
+    page.widthPx = 850;
+    page.heightPx = 1100;
+    page.offsetX = page.offsetY = 0;
+    page.ppiX = page.ppiY = 100;
+    const PlotPaintState state = form.PrintPaintState(page);
+    EXPECT_EQ(100, state.client.left);
+    EXPECT_EQ(1000, state.client.bottom);
+    EXPECT_EQ(143, state.frame.plot.left);
+    EXPECT_EQ(143, state.frame.plot.top);
+    EXPECT_EQ(750, state.frame.plot.right);
+    EXPECT_EQ(1000, state.frame.plot.bottom);
+    EXPECT_EQ(PlotOutputMode::Print, state.mode);
+
+    const auto blueInLeftPart = [&form, &plot, &page] {
+        QImage sheet(850, 1100, QImage::Format_RGB32);
+        sheet.fill(Qt::white);
+        QPainter painter(&sheet);
+        PaintGraphPlot(painter, plot, form.PrintPaintState(page));
+        painter.end();
+        return countColour(sheet, kBlue, QRect(144, 144, 240, 850));
+    };
+    EXPECT_GT(blueInLeftPart(), 0);  // B from (0, 0) to (500, 100)
+    // Zoomed into the top right, where B does not pass: the page shows that.
+    const QRect r = plotRect(form);
+    drag(form.Canvas(), QPoint(r.right() - r.width() / 25, r.top() + 1), QPoint(r.right() - 1, r.top() + r.height() / 25));
+    ASSERT_GT(form.CurrentRange().x.min, 900.0L);
+    EXPECT_EQ(0, blueInLeftPart());
+
+    // Margins of 0.1 in (10 pixels) inside a border of 30 pixels: the border
+    // is used, so the client starts at the printable area's corner.
+    form.PageSetup().SetMarginLeft(100);
+    form.PageSetup().SetMarginTop(100);
+    form.PageSetup().SetMarginRight(100);
+    form.PageSetup().SetMarginBottom(100);
+    page.widthPx = 790;
+    page.heightPx = 1040;
+    page.offsetX = page.offsetY = 30;
+    const PlotPaintState bordered = form.PrintPaintState(page);
+    EXPECT_EQ(0, bordered.client.left);
+    EXPECT_EQ(0, bordered.client.top);
+    EXPECT_EQ(790, bordered.client.right);
+    EXPECT_EQ(1040, bordered.client.bottom);
 }
 
 // Runs the Save Attributes dialog as its OK button would.

@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QImage>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 
@@ -215,6 +216,44 @@ TEST(ElevationWindow, PrintWithoutAPrinterWritesAPdfFile)
     ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
     EXPECT_EQ("%PDF", pdf.read(4).toStdString());
     EXPECT_EQ(2u, project.tables.D().RowCount());  // the project is only read
+}
+
+TEST(ElevationWindow, PrintedPageKeepsShaftAndLayersOnOneDepthScale)
+{
+    // Page 1100 × 850 at 100 PPI: frame 110 … 990 by 85 … 765; the drawing
+    // from y = 0 to the profile bottom 50 + 6 = 56 on 680 pixels, 12.142857
+    // pixels per ft; the shaft axis at 770. Ground (y = 6): 85 + 72.86 → 158;
+    // sand-clay line (y = 26): 85 + 315.71 → 401; profile bottom: 765; shaft
+    // bottom (y = 46): 85 + 558.57 → 644; shaft 3 ft = 36 pixels wide.
+    Project project(40.0L, 0.0L, 0.0L);
+    View v(project.data);
+    QImage sheet(1100, 850, QImage::Format_RGB32);
+    sheet.fill(Qt::white);
+    QPainter painter(&sheet);
+    v.view.PaintPage(painter, 1100, 850, 100);
+    painter.end();
+    const fs::path dir = fs::path(DRAVIK_TEST_TMP_DIR) / "side_view";
+    fs::create_directories(dir);
+    sheet.save(QString::fromStdString((dir / "printed_page.png").string()));
+
+    const QColor black(0, 0, 0);
+    for (int row : {158, 401, 765}) {
+        EXPECT_EQ(black, sheet.pixelColor(500, row)) << row;
+        EXPECT_EQ(black, sheet.pixelColor(980, row)) << row;
+        EXPECT_NE(black, sheet.pixelColor(1000, row)) << row;  // beyond 90 % of the width
+    }
+    EXPECT_EQ(black, sheet.pixelColor(770, 100));   // the stick-up
+    EXPECT_EQ(black, sheet.pixelColor(770, 640));   // just above the shaft bottom
+    EXPECT_NE(black, sheet.pixelColor(770, 655));   // below it
+    EXPECT_NE(black, sheet.pixelColor(800, 300));   // beside the shaft
+    EXPECT_EQ(black, sheet.pixelColor(755, 300));
+    // The labels start at 15 % of the page height (128 pixels), a line below
+    // the ground line.
+    int ink = 0;
+    for (int y = 160; y < 200; ++y)
+        for (int x = 128; x < 400; ++x)
+            ink += sheet.pixelColor(x, y) == black ? 1 : 0;
+    EXPECT_GT(ink, 20);
 }
 
 TEST(ElevationWindow, ClosingTellsTheOwner)
