@@ -241,7 +241,6 @@ public:
         verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
         verticalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         verticalHeader()->setHighlightSections(false);
-        setCornerButtonEnabled(false);
     }
 
     TGuardedSelectionModel* Selection() const { return selection_; }

@@ -107,7 +107,7 @@ TfrmShaftpeneta::TfrmShaftpeneta(TDialogHost& host, QWidget* parent)
     note_->setReadOnly(true);
     note_->setFocusPolicy(Qt::NoFocus);
     note_->setPlainText(NoteLines().join(QLatin1Char('\n')));
-    note_->setFixedHeight(note_->fontMetrics().lineSpacing() * 8);
+    note_->setFixedHeight(note_->fontMetrics().lineSpacing() * 13 + 2 * note_->frameWidth() + 8);
     outer->addWidget(note_);
 }
 

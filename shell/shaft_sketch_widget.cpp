@@ -11,7 +11,7 @@ namespace {
 
 // Drawing units: the sketch is laid out on a 300 x 260 grid and scaled to the widget.
 constexpr double kSketchWidth = 300.0;
-constexpr double kSketchHeight = 260.0;
+constexpr double kSketchHeight = 285.0;
 constexpr double kGroundY = 40.0;
 constexpr double kShaftBottomY = 220.0;
 constexpr double kShaftHalfWidth = 18.0;
@@ -72,7 +72,7 @@ TShaftSketch::TShaftSketch(QWidget* parent) : QWidget(parent)
     setToolTip(tr("Straight and belled shafts with the dimensions of this dialog"));
 }
 
-QSize TShaftSketch::sizeHint() const { return {300, 260}; }
+QSize TShaftSketch::sizeHint() const { return {300, 285}; }
 
 void TShaftSketch::paintEvent(QPaintEvent*)
 {
@@ -104,7 +104,7 @@ void TShaftSketch::paintEvent(QPaintEvent*)
               QPointF(sl - 44.0, (kGroundY + kUpperZoneBottomY) / 2.0 + 3.0));
     dimension(p, QPointF(sl - 12.0, lowerZoneTopY), QPointF(sl - 12.0, kShaftBottomY), QStringLiteral("Lle"),
               QPointF(sl - 44.0, (lowerZoneTopY + kShaftBottomY) / 2.0 + 3.0));
-    p.drawText(QPointF(kStraightX - 26.0, kSketchHeight - 12.0), tr("Straight"));
+    p.drawText(QPointF(kStraightX - 20.0, kSketchHeight - 6.0), tr("Straight"));
 
     // Belled shaft: the stem, the sloping bell and its short vertical base.
     const double bl = kBelledX - kShaftHalfWidth;
@@ -141,7 +141,7 @@ void TShaftSketch::paintEvent(QPaintEvent*)
     p.setPen(QPen(Qt::black, 1.0));
     p.drawArc(QRectF(bl - 16.0, kBellTopY - 16.0, 32.0, 32.0), 270 * 16, -37 * 16);
     p.drawText(QPointF(bl - 42.0, kBellTopY + 22.0), QStringLiteral("Ang"));
-    p.drawText(QPointF(kBelledX - 20.0, kSketchHeight - 12.0 + 0.0), tr("Belled"));
+    p.drawText(QPointF(kBelledX - 16.0, kSketchHeight - 6.0), tr("Belled"));
 }
 
 } // namespace dravik
