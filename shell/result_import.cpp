@@ -181,7 +181,10 @@ LayerLabel LayerLabelOfSoilType(int soilTypeCode)
         {" SHALE ", 8},      // 3 shale
         {" ROCK ", 9},       // 4 strong rock, side friction or end bearing
         {" WEAK ROCK ", 10}, // 5 decomposed rock, intermediate geomaterial
-        {" GW ", 12},        // 6 weak rock
+        // 6 weak rock: labelled and filled as rock that is weak, never as
+        // gravel ("GW" with the gravel fill would tell the engineer reading the
+        // graph that the shaft stands in gravel).
+        {" WEAK ROCK ", 10},
         {" ROCK ", 9},       // 7 strong rock, side friction and end bearing
         {" GW ", 11},        // 8 gravelly sand
         {" GRAVEL ", 12},    // 9 gravel

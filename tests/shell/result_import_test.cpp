@@ -215,7 +215,7 @@ TEST(ResultImport, DepthGraphsGetTheSoilLayersWithNamesAndPatterns)
         int pattern;
     };
     const std::vector<Case> labels{{1, " SAND ", 7},      {2, " CLAY ", 1},  {3, " SHALE ", 8},
-                                   {4, " ROCK ", 9},      {5, " WEAK ROCK ", 10}, {6, " GW ", 12},
+                                   {4, " ROCK ", 9},      {5, " WEAK ROCK ", 10}, {6, " WEAK ROCK ", 10},
                                    {7, " ROCK ", 9},      {8, " GW ", 11},   {9, " GRAVEL ", 12},
                                    {0, "", 0},            {10, "", 0}};
     for (const Case& c : labels) {
