@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace dravik {
 namespace {
 
@@ -150,6 +152,36 @@ TEST_F(TableFormTest, AtMostTenRowsAreShownAndAddingARowShowsIt)
     EXPECT_TRUE(D().GetChanged());
     // The new layer has its own sand sub-table and a button for it.
     ASSERT_NE(D().GetData(layer_col::kLayerData, 3).GetAsTable(), nullptr);
+}
+
+TEST_F(TableFormTest, InGridControlsFollowTheRowsWhenTheGridScrolls)
+{
+    D().SetRowCount(15);
+    D().GetData(layer_col::kSoilType, 12).SetAsInteger(kSoilClay);
+    TTableForm* form = open(D());
+    ASSERT_NE(form, nullptr);
+    form->Grid()->verticalScrollBar()->setValue(5);
+    Settle();
+    ASSERT_EQ(form->FirstDataRowShown(), 5);
+    // Rows 5 to 14 are shown: the eighth list and button stand for layer 13.
+    QList<QComboBox*> combos;
+    for (QComboBox* combo : form->Grid()->viewport()->findChildren<QComboBox*>())
+        if (combo->isVisible())
+            combos << combo;
+    ASSERT_EQ(combos.size(), 10);
+    std::sort(combos.begin(), combos.end(), [](QComboBox* a, QComboBox* b) { return a->y() < b->y(); });
+    EXPECT_EQ(combos[7]->currentText(), QStringLiteral("clay (FHWA Spec.)"));
+    EXPECT_EQ(combos[6]->currentText(), QStringLiteral("sand (FHWA Spec.)"));
+    QList<QPushButton*> buttons;
+    for (QPushButton* button : form->Grid()->viewport()->findChildren<QPushButton*>())
+        if (button->isVisible())
+            buttons << button;
+    std::sort(buttons.begin(), buttons.end(), [](QPushButton* a, QPushButton* b) { return a->y() < b->y(); });
+    ASSERT_EQ(buttons.size(), 10);
+    EXPECT_EQ(buttons.front()->text(), QStringLiteral("6: Sand Layer Data"));
+    EXPECT_EQ(buttons[7]->text(), QStringLiteral("13: Clay Layer Data"));
+    // Each control sits on its own row's cell.
+    EXPECT_EQ(combos[7]->geometry().top(), form->Grid()->visualRect(form->Grid()->model()->index(12, 0)).top());
 }
 
 TEST_F(TableFormTest, ChoosingClayReplacesTheSubTableAndItsButtonOpensIt)

@@ -322,6 +322,27 @@ TEST_F(MainFormTest, AboutBoxShowsTheVersion)
     EXPECT_EQ(version, QStringLiteral("Version 2012.7.13"));
 }
 
+TEST_F(MainFormTest, HelpFilesOpenFromTheProgramDirectory)
+{
+    const QString programDirectory = path(QStringLiteral("program"));
+    QDir().mkpath(programDirectory);
+    const QString manual = QDir(programDirectory).filePath(QStringLiteral("Dravik 2012 Users Manual.pdf"));
+    QFile(manual).open(QIODevice::WriteOnly);
+    makeForm({}, programDirectory);
+    action("actManual")->trigger();
+    EXPECT_EQ(opened_, QStringList{manual});
+    EXPECT_TRUE(boxes_.Texts().isEmpty());
+
+    action("actContents")->trigger();
+    EXPECT_EQ(boxes_.Texts(), QStringList{QStringLiteral("The file ") + QDir(programDirectory).filePath(QStringLiteral("Dravik_2012.chm")) +
+                                          QStringLiteral(" could not be found.")});
+    EXPECT_EQ(opened_.size(), 1);
+
+    action("actUpdates")->trigger();
+    ASSERT_EQ(opened_.size(), 2);
+    EXPECT_TRUE(opened_.back().startsWith(QStringLiteral("https://"))) << opened_.back().toStdString();
+}
+
 TEST_F(MainFormTest, DroppedFileOpensWithoutChangingTheRecentList)
 {
     const QString dropped = copyExample(QStringLiteral("clay.dkd"), QStringLiteral("dropped.dkd"));
