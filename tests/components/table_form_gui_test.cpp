@@ -17,6 +17,7 @@
 #include <QScrollBar>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -367,6 +368,34 @@ TEST_F(TableFormTest, InsertAndDeleteRowKeepTheOtherLayers)
     for (int row = 0; row < 3; ++row)
         EXPECT_EQ(form->Grid()->item(row, 1)->text(), QString::number(10 * (row + 1)));
     EXPECT_EQ(D().GetData(layer_col::kLayerData, 1).GetAsTable()->EditorTitle(), "Clay Layer Data  2");
+}
+
+TEST_F(TableFormTest, ModalEditorRunsUntilItCloses)
+{
+    bool modal = false;
+    bool subTablesModal = false;
+    QTimer::singleShot(50, [&] {
+        auto* form = dynamic_cast<TTableForm*>(D().Editor());
+        if (form) {
+            modal = form->IsModal() && form->isModal() && D().EditorIsModal();
+            // A layer's parameters open modally from a modal editor.
+            QList<QPushButton*> buttons = form->Grid()->viewport()->findChildren<QPushButton*>();
+            if (!buttons.isEmpty()) {
+                TGridTable* sand = D().GetData(layer_col::kLayerData, 0).GetAsTable();
+                QTimer::singleShot(50, [&, sand] {
+                    subTablesModal = sand->EditorIsModal();
+                    sand->CloseEditor();
+                });
+                buttons.front()->click();
+            }
+        }
+        D().CloseEditor();
+    });
+    D().ShowModal();  // returns when the editor has closed
+    EXPECT_TRUE(modal);
+    EXPECT_TRUE(subTablesModal);
+    EXPECT_FALSE(D().HasEditor());
+    EXPECT_TRUE(area_->subWindowList().isEmpty());
 }
 
 TEST_F(TableFormTest, ClosingTheDataReleasesTheEditor)
