@@ -302,6 +302,7 @@ void clearLengthTables(ProblemModel& m)
     m.soilAboveRock = {};
     m.lengthFt = {};
     m.volumeCuYd = {};
+    m.stepDepthFt = {};
     m.tzLayerRecords = {};
 }
 
@@ -427,6 +428,7 @@ WalkResult walkProfile(ProblemModel& m, const ShaftGeometry& shaft, CapacityRunS
             m.soilAboveRock[index] = soilAboveRock;
             m.lengthFt[index] = static_cast<float>(index);
             m.volumeCuYd[index] = shaftVolumeCuYd(shaft, static_cast<float>(index));
+            m.stepDepthFt[index] = z;
 
             const float unitBaseTsf = base.baseAreaFt2 > 0.0f ? base.qbTons / base.baseAreaFt2 : 0.0f;
             if (s == 1) {

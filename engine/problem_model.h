@@ -173,6 +173,7 @@ struct ProblemModel {
     LengthTable<int> soilAboveRock;
     LengthTable<float> lengthFt;
     LengthTable<float> volumeCuYd;
+    LengthTable<float> stepDepthFt;              // z of the walk step stored at k (k − h_bell − BS, before rounding)
 
     // ---- load-settlement results ----------------------------------------
     LoadSettlementTable rockLoadSettlement{};

@@ -460,16 +460,17 @@ TzSolverInput tzSolverInput(const ProblemModel& model, const TzDesignShaft& shaf
                              r.firstStepUnitSideTsf, r.lastStepUnitSideTsf});
     }
     // The per-length tables hold each step at the shaft length whose base
-    // would stand there (depth + bell height + ignored bottom); the curves
-    // need the depth of the step itself. Lengths the walk never reached (the
-    // ignored top) hold no step.
+    // would stand there (depth + bell height + ignored bottom, rounded to the
+    // foot); the curves need the depth of the step itself, the same depth the
+    // layer list carries. Taking the rounded length less the bell zone would
+    // move every step by the bell height's fraction of a foot. Lengths the
+    // walk never reached (the ignored top) hold no step.
     const int lastIndex = std::clamp(shaft.lastLengthIndex, 0, kLengthEntries);
     in.sideSteps.reserve(static_cast<std::size_t>(lastIndex));
     for (int k = 1; k <= lastIndex; ++k) {
         if (!(model.lengthFt[k] > 0.0f))
             continue;
-        const float depth = std::max(model.lengthFt[k] - shaft.bellZoneFt, 0.0f);
-        in.sideSteps.push_back({depth, model.unitSideResistanceTsf[k]});
+        in.sideSteps.push_back({model.stepDepthFt[k], model.unitSideResistanceTsf[k]});
     }
     return in;
 }

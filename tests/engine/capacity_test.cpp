@@ -10,6 +10,7 @@
 #include "engine/data_input.h"
 #include "engine/output_streams.h"
 #include "engine/problem_model.h"
+#include "engine/tz_solver.h"
 
 #include <gtest/gtest.h>
 
@@ -575,6 +576,56 @@ TEST(Capacity, UnusableShaftValuesStopTheRunWithAReason)
     // LRFD does not use the factors of safety.
     run = load(uniformClay("2 1 1 5 0 1", "1 100 10 0 0"));
     EXPECT_NE(kCapacityInvalidInput, analyseCapacity(run->model, run->out));
+}
+
+TEST(Capacity, SettlementCurvesReadTheSideResistanceAtEachStepsOwnDepth)
+{
+    // The clay profile: cu = 1000 + 100 z psf, α = 0.55, so the walk's unit
+    // side resistance at depth z is f(z) = 0.55 (1000 + 100 z)/2000
+    // = 0.275 + 0.0275 z tsf, or f × 2000/144 psi. D = 2 ft, proposed 10 ft.
+    // The first curve station lies at the first step of the layer and must
+    // read that step's own f; the second lies at (3 XTOP + XBOT)/4.
+    //
+    // A bell of RATIO 2 at 45° has h_bell = (4 − 2)/(2·1) + 0.25 = 1.25 ft, so
+    // the step at depth z is stored at the length z + 1.25 rounded, z + 1
+    // (and z + 3 with a 2 ft ignored bottom): a depth recovered as that
+    // length less the bell zone would be z − 0.25 and read f(1.25) at 1 ft.
+    // An ignored top of 0.5 ft puts the steps at 1.5, 2.5, … ft, stored at
+    // the lengths 2, 3, …
+    struct Case {
+        const char* name;
+        float topLenFt, bsFt, ratio, bellAngleDeg;
+        float firstStepFt;      // z of the layer's first step
+        float secondStationFt;  // (3·first + last)/4, the last step at 30 or 30.5 ft
+        bool secondWithinSteps; // the steps handed over reach the second station
+    };
+    const Case cases[] = {
+        {"straight shaft", 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 8.25f, true},
+        {"belled shaft", 0.0f, 0.0f, 2.0f, 45.0f, 1.0f, 8.25f, true},        // steps z = 1 … 9
+        {"bell and ignored bottom", 0.0f, 2.0f, 2.0f, 45.0f, 1.0f, 8.25f, false},  // z = 1 … 7
+        {"half-foot ignored top", 0.5f, 0.0f, 0.0f, 0.0f, 1.5f, 8.75f, true},     // z = 1.5 … 9.5
+    };
+    const auto unitSidePsi = [](float zFt) { return (0.275f + 0.0275f * zFt) * 2000.0f / 144.0f; };
+    for (const Case& tc : cases) {
+        SCOPED_TRACE(tc.name);
+        auto run = load(kClayProfile);
+        run->model.topLenFt = tc.topLenFt;
+        run->model.bsFt = tc.bsFt;
+        run->model.ratio = tc.ratio;
+        run->model.bellAngleDeg = tc.bellAngleDeg;
+        ASSERT_EQ(kCapacityCompleted, analyseCapacity(run->model, run->out)) << run->notes.str();
+        ASSERT_TRUE(run->model.pendingTzData);
+        const std::vector<TzStation>& stations = run->model.pendingTzData->stations;
+        ASSERT_EQ(5u, stations.size());
+        EXPECT_NEAR(12.0f * tc.firstStepFt, stations[0].depthIn, 1e-3f);
+        // e.g. 1 ft: f = 0.3025 tsf = 4.2014 psi
+        EXPECT_NEAR(unitSidePsi(tc.firstStepFt), stations[0].tmaxPsi, 1e-3f);
+        EXPECT_NEAR(12.0f * tc.secondStationFt, stations[1].depthIn, 1e-3f);
+        // e.g. 8.25 ft: f = 0.501875 tsf = 6.9705 psi
+        if (tc.secondWithinSteps) {
+            EXPECT_NEAR(unitSidePsi(tc.secondStationFt), stations[1].tmaxPsi, 1e-3f);
+        }
+    }
 }
 
 }  // namespace

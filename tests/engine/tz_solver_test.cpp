@@ -496,13 +496,15 @@ TEST(TzSolver, NoShaftModulusMeansARigidShaftNotADivisionByZero)
 TEST(TzSolver, StepsOfTheWalkEnterTheProfileAtTheirDepthNotTheirShaftLength)
 {
     // A belled shaft: bell height plus ignored bottom 2.5 ft, so the step at
-    // depth z is stored at the length index z + 2.5 rounded. Indexes 1 to 3
-    // lie within the ignored top and hold no step.
+    // depth z is stored at the length index z + 2.5 rounded, z + 3 (halves
+    // round up). Indexes 1 to 3 lie within the ignored top and hold no step.
+    // The step keeps its own depth z = k − 3, not k − 2.5 = z + 0.5.
     ProblemModel model;
     model.layerCount = 1;
     model.fileLayer(1).soilType = 1;
     for (int k = 4; k <= 30; ++k) {
         model.lengthFt[k] = static_cast<float>(k);
+        model.stepDepthFt[k] = static_cast<float>(k - 3);
         model.unitSideResistanceTsf[k] = 0.01f * static_cast<float>(k);
     }
     TzDesignShaft shaft;
@@ -510,12 +512,13 @@ TEST(TzSolver, StepsOfTheWalkEnterTheProfileAtTheirDepthNotTheirShaftLength)
     shaft.lastLengthIndex = 20;
     shaft.bellZoneFt = 2.5f;
     const TzSolverInput in = tzSolverInput(model, shaft, kTrendCurve);
-    // Indexes 4 … 20: 17 steps, the first at 4 − 2.5 = 1.5 ft, the last at 17.5 ft.
+    // Indexes 4 … 20: 17 steps, the first at z = 1 ft, the last at 17 ft.
     ASSERT_EQ(in.sideSteps.size(), 17u);
-    EXPECT_FLOAT_EQ(in.sideSteps.front().depthFt, 1.5f);
+    EXPECT_FLOAT_EQ(in.sideSteps.front().depthFt, 1.0f);
     EXPECT_FLOAT_EQ(in.sideSteps.front().unitSideTsf, 0.04f);
-    EXPECT_FLOAT_EQ(in.sideSteps.back().depthFt, 17.5f);
+    EXPECT_FLOAT_EQ(in.sideSteps.back().depthFt, 17.0f);
     EXPECT_FLOAT_EQ(in.sideSteps.back().unitSideTsf, 0.2f);
+    EXPECT_FLOAT_EQ(in.bellZoneFt, 2.5f);
     EXPECT_EQ(in.tipSoilType, 1);
     ASSERT_EQ(in.layers.size(), 1u);
 }
