@@ -1,6 +1,7 @@
 #include "components/table_form.h"
 
 #include "components/column_types.h"
+#include "components/table_sizing.h"
 #include "units/evaluator.h"
 #include "units/info_box_widget.h"
 
@@ -289,6 +290,7 @@ TTableForm::TTableForm(TGridTable& table, bool modal, QWidget* parent)
     connect(btnIns_, &QPushButton::clicked, this, [this] { BtnInsClick(); });
     connect(btnDel_, &QPushButton::clicked, this, [this] { BtnDelClick(); });
     lblComments_ = new QLabel(this);
+    lblComments_->setWordWrap(true);
     imgHelp_ = new QLabel(this);
 
     grid_->Selection()->CanMoveTo = [this](const QModelIndex& target) { return canMoveTo(target); };
@@ -435,6 +437,12 @@ void TTableForm::TableDestroyed()
 void TTableForm::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    if (auto* window = qobject_cast<QMdiSubWindow*>(parentWidget())) {
+        if (!sizingWatched_) {
+            window->installEventFilter(this);
+            sizingWatched_ = true;
+        }
+    }
     layoutForm();
 }
 
@@ -545,7 +553,6 @@ void TTableForm::Refresh()
     const QString comments = MessageText(table_->Comments());
     lblComments_->setText(comments);
     lblComments_->setVisible(!comments.isEmpty());
-    lblComments_->adjustSize();
     refreshing_ = false;
     layoutForm();
 }
@@ -633,25 +640,26 @@ void TTableForm::layoutForm()
         left += button->width() + m;
     }
     const int bh = buttons ? m + btnAdd_->height() : 0;
-    const int lh = lblComments_->isVisibleTo(this) ? m + lblComments_->height() : 0;
-    const int ih = imgHelp_->height() > 0 ? m + imgHelp_->height() : 0;
-    const int labelTop = buttonTop + bh;
-    lblComments_->move(m, labelTop);
-    const int imageTop = labelTop + lh;
-    imgHelp_->move(m, imageTop);
 
+    // The window is as wide as the grid and the buttons; the comment wraps
+    // within that width, the picture keeps its size.
     int clientWidth = grid_->geometry().right() + 1;
     if (buttons)
         clientWidth = std::max(clientWidth, btnDel_->geometry().right() + 1);
-    if (lblComments_->isVisibleTo(this))
-        clientWidth = std::max(clientWidth, lblComments_->geometry().right() + 1);
-    if (imgHelp_->height() > 0)
-        clientWidth = std::max(clientWidth, imgHelp_->geometry().right() + 1);
     clientWidth += m;
+    const int labelTop = buttonTop + bh;
+    if (lblComments_->isVisibleTo(this)) {
+        const int available = std::max(1, clientWidth - 2 * m);
+        const int natural = lblComments_->sizeHint().width();
+        const int labelWidth = std::min(natural, available);
+        lblComments_->setGeometry(m, labelTop, labelWidth, lblComments_->heightForWidth(labelWidth));
+    }
+    const int lh = lblComments_->isVisibleTo(this) ? m + lblComments_->height() : 0;
+    const int ih = imgHelp_->height() > 0 ? m + imgHelp_->height() : 0;
+    const int imageTop = labelTop + lh;
+    imgHelp_->move(m, imageTop);
     const int clientHeight = imageTop + ih;
-    setFixedSize(clientWidth, clientHeight);
-    if (auto* window = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        window->adjustSize();
+    applyClientSize(QSize(clientWidth, clientHeight));
 
     if (QAbstractButton* corner = grid_->CornerButton())
         topLeft_->setGeometry(2, 0, std::max(0, corner->width() - 2), corner->height());
@@ -863,6 +871,14 @@ void TTableForm::reportError(const std::exception& error) { ShowInformation(this
 
 bool TTableForm::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == parentWidget() && qobject_cast<QMdiSubWindow*>(watched)) {
+        if (event->type() == QEvent::Resize)
+            windowResized();
+        else if (event->type() == QEvent::Move && !applyingSize_
+                 && static_cast<QWidget*>(watched)->size() == lastWindowGeometry_.size())
+            lastWindowGeometry_ = static_cast<QWidget*>(watched)->geometry();
+        return QWidget::eventFilter(watched, event);
+    }
     if (watched == cellEditor_ && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         const QModelIndex current = grid_->currentIndex();
@@ -894,6 +910,98 @@ bool TTableForm::eventFilter(QObject* watched, QEvent* event)
         topLeft_->setGeometry(2, 0, std::max(0, static_cast<QWidget*>(watched)->width() - 2),
                               static_cast<QWidget*>(watched)->height());
     return QWidget::eventFilter(watched, event);
+}
+
+// ---------------------------------------------------------------- sizing
+
+QSize TTableForm::sizeHint() const { return clientSize_.isValid() ? clientSize_ : QWidget::sizeHint(); }
+
+QSize TTableForm::minimumSizeHint() const { return {1, 1}; }
+
+void TTableForm::applyClientSize(const QSize& client)
+{
+    clientSize_ = client;
+    updateGeometry();
+    applyingSize_ = true;
+    if (auto* window = qobject_cast<QMdiSubWindow*>(parentWidget())) {
+        if (!window->isMaximized() && !window->isMinimized()) {
+            window->resize(window->sizeHint());
+            resize(client);
+        }
+        lastWindowGeometry_ = window->geometry();
+    } else {
+        resize(client);
+    }
+    applyingSize_ = false;
+}
+
+// The user drags an edge of the child window: the proposed size is replaced
+// by the nearest one that shows whole columns and rows.
+void TTableForm::windowResized()
+{
+    auto* window = qobject_cast<QMdiSubWindow*>(parentWidget());
+    if (!window || applyingSize_ || !table_ || !isVisible() || window->isMaximized() || window->isMinimized())
+        return;
+    const QRect before = lastWindowGeometry_;
+    const QRect now = window->geometry();
+    if (!before.isValid() || before.size() == now.size())
+        return;
+    TTableSizingInput in;
+    in.ProposedWidth = now.width();
+    in.ProposedHeight = now.height();
+    in.LeftEdge = now.left() != before.left() && now.right() == before.right();
+    in.RightEdge = now.right() != before.right() && now.left() == before.left();
+    in.TopEdge = now.top() != before.top() && now.bottom() == before.bottom();
+    in.BottomEdge = now.bottom() != before.bottom() && now.top() == before.top();
+    if (!in.LeftEdge && !in.RightEdge && !in.TopEdge && !in.BottomEdge)
+        in.RightEdge = in.BottomEdge = true;
+
+    const int m = margin();
+    const int frameWidth = before.width() - clientSize_.width();
+    const int frameHeight = before.height() - clientSize_.height();
+    const int gridFrame = 2 * grid_->frameWidth();
+    const int headerHeight = !grid_->horizontalHeader()->isHidden() ? grid_->horizontalHeader()->sizeHint().height() : 0;
+    in.FixedWidth = frameWidth + 2 * m + gridFrame + grid_->verticalHeader()->width();
+    const int belowGrid = clientSize_.height() - grid_->geometry().bottom() - 1 - m;
+    in.FixedHeight = frameHeight + 2 * m + gridFrame + headerHeight + belowGrid;
+    // The row of buttons sets the narrowest window.
+    in.MinimumWidth = frameWidth + (btnDel_->isVisibleTo(this) ? btnDel_->geometry().right() + 1 + m : 2 * m);
+    in.ScrollBarWidth = in.ScrollBarHeight = grid_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grid_);
+    for (int v = 0; v < grid_->columnCount(); ++v)
+        in.ColumnWidths.push_back(grid_->columnWidth(v));
+    for (int r = 0; r < grid_->rowCount(); ++r)
+        in.RowHeights.push_back(grid_->verticalHeader()->defaultSectionSize());
+    in.FirstColumn = std::max(0, grid_->columnAt(0));
+    in.ShownColumns = shownColumns_;
+    in.FirstRow = FirstDataRowShown();
+    in.ShownRows = shownRows_;
+
+    TTableSizingResult snapped;
+    try {
+        snapped = SnapTableWindow(in);
+    } catch (const std::exception&) {
+        return;  // nothing to size: the window keeps its layout
+    }
+    shownColumns_ = std::max(1, snapped.ShownColumns);
+    shownRows_ = snapped.ShownRows;
+    layoutForm();
+    grid_->horizontalScrollBar()->setValue(snapped.FirstColumn);
+    grid_->verticalScrollBar()->setValue(snapped.FirstRow);
+    layoutForm();
+    // A dragged left or top edge moves that side; the opposite side stays.
+    applyingSize_ = true;
+    QRect placed = window->geometry();
+    if (in.LeftEdge)
+        placed.moveRight(before.right());
+    else
+        placed.moveLeft(before.left());
+    if (in.TopEdge)
+        placed.moveBottom(before.bottom());
+    else
+        placed.moveTop(before.top());
+    window->move(placed.topLeft());
+    lastWindowGeometry_ = window->geometry();
+    applyingSize_ = false;
 }
 
 // ---------------------------------------------------------------- row commands

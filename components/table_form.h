@@ -20,6 +20,8 @@
 #include "components/mdi_child_widget.h"
 
 #include <QPointer>
+#include <QRect>
+#include <QSize>
 #include <QWidget>
 
 #include <cstdint>
@@ -100,6 +102,10 @@ public:
     // Reloads one cell (the table's CellChanged hook); `column` counts all columns.
     void UpdateCell(std::int32_t column, std::int32_t row);
 
+    // The size the window's contents need (whole columns and rows).
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -121,6 +127,8 @@ private:
     void gridLostFocus(QWidget* newFocus);
     void detachFromTable();
     void reportError(const std::exception& error);
+    void applyClientSize(const QSize& client);
+    void windowResized();
 
     TGridTable* table_;
     bool modal_;
@@ -143,6 +151,10 @@ private:
     bool forceClose_ = false;     // closing without a commit (the data are being replaced)
     bool closed_ = false;
     bool editorOnCell_ = false;   // the cell editor stands for the current (text) cell
+    bool sizingWatched_ = false;
+    bool applyingSize_ = false;   // the window is being sized by the layout, not by the user
+    QSize clientSize_;
+    QRect lastWindowGeometry_;
 };
 
 // Installs the factory through which every table opens its editor: a child

@@ -398,6 +398,52 @@ TEST_F(TableFormTest, ModalEditorRunsUntilItCloses)
     EXPECT_TRUE(area_->subWindowList().isEmpty());
 }
 
+TEST_F(TableFormTest, DraggingAnEdgeSnapsTheWindowToWholeColumnsAndRows)
+{
+    D().SetRowCount(8);
+    TTableForm* form = open(D());
+    ASSERT_NE(form, nullptr);
+    QMdiSubWindow* window = qobject_cast<QMdiSubWindow*>(form->parentWidget());
+    ASSERT_NE(window, nullptr);
+    QTableWidget* grid = form->Grid();
+    ASSERT_EQ(form->ShownColumns(), 5);
+    ASSERT_EQ(form->ShownRows(), 8);
+    const QRect full = window->geometry();
+
+    // The right edge dragged back by half the last column: four whole
+    // columns and a horizontal scroll bar; the left edge stays.
+    const int lastColumn = grid->columnWidth(4);
+    window->resize(full.width() - lastColumn / 2, full.height());
+    Settle();
+    EXPECT_EQ(form->ShownColumns(), 4);
+    EXPECT_EQ(grid->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    EXPECT_EQ(window->geometry().left(), full.left());
+    int fourColumns = 0;
+    for (int v = 0; v < 4; ++v)
+        fourColumns += grid->columnWidth(v);
+    EXPECT_EQ(grid->viewport()->width(), fourColumns);
+    EXPECT_LE(window->width(), full.width() - lastColumn / 2);
+
+    // The bottom edge dragged up by two and a half rows: whole rows remain
+    // (one row fewer than would fit at the proposed height).
+    const QRect wide = window->geometry();
+    const int rowHeight = grid->verticalHeader()->defaultSectionSize();
+    window->resize(wide.width(), wide.height() - rowHeight * 5 / 2);
+    Settle();
+    EXPECT_EQ(form->ShownRows(), 5);
+    EXPECT_EQ(grid->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    EXPECT_EQ(grid->viewport()->height(), 5 * rowHeight);
+    EXPECT_EQ(window->geometry().top(), wide.top());
+
+    // The left edge dragged: the right side stays where it was.
+    const QRect narrow = window->geometry();
+    window->setGeometry(narrow.adjusted(grid->columnWidth(1), 0, 0, 0));
+    Settle();
+
+    EXPECT_EQ(window->geometry().right(), narrow.right());
+    EXPECT_LT(form->ShownColumns(), 4);
+}
+
 TEST_F(TableFormTest, ClosingTheDataReleasesTheEditor)
 {
     TTableForm* form = open(D());
