@@ -628,5 +628,36 @@ TEST(Capacity, SettlementCurvesReadTheSideResistanceAtEachStepsOwnDepth)
     }
 }
 
+TEST(Capacity, LayerLostToTheRoundingOfItsBottomKeepsTheLayersBelowAtTheirDepths)
+{
+    // Clay cu = 2000 psf to 10 ft, a 0.3 ft layer to 10.3 ft whose bottom
+    // rounds to 10 ft, so the walk takes no step in it, then clay cu = 3000
+    // psf to 30 ft. α = 0.55: f = 0.55 tsf = 7.6389 psi above and 0.825 tsf =
+    // 11.4583 psi below. D = 2 ft, proposed 20 ft.
+    //
+    // The lost layer stands at the last step above it (120 in) with no
+    // thickness: bounds 120 … 120.1 in, stations 132.01, 120.025, 120.05,
+    // 120.07, 120.09 in. The deep clay runs from 120.1 in to its last step at
+    // 360 in: stations 132.11, 180.075, 240.05, 300.02, 359.99 in, each
+    // reading that clay's own 11.4583 psi.
+    auto run = load("Thin layer\n1 \n2 1 1 5 0 2 \n2 2 0 0 0 0 4000000\n3 100 20 2 3\n"
+                    "2 10 \n9 120 0.0 2000 0 0 0 1 1 \n9 120 0.0 2000 0 0 0 1 1 \n0.55 0.55\n"
+                    "2 10.3 \n9 120 0.0 500 0 0 0 1 1 \n9 120 0.0 500 0 0 0 1 1 \n0.55 0.55\n"
+                    "2 30 \n9 120 0.0 3000 0 0 0 1 1 \n9 120 0.0 3000 0 0 0 1 1 \n0.55 0.55\n");
+    ASSERT_EQ(kCapacityCompleted, analyseCapacity(run->model, run->out)) << run->notes.str();
+    ASSERT_TRUE(run->model.pendingTzData);
+    const std::vector<TzStation>& stations = run->model.pendingTzData->stations;
+    ASSERT_EQ(15u, stations.size());
+    const float lostLayer[] = {132.01f, 120.025f, 120.05f, 120.07f, 120.09f};
+    const float deepClay[] = {132.11f, 180.075f, 240.05f, 300.02f, 359.99f};
+    for (std::size_t i = 0; i < 5; ++i) {
+        EXPECT_NEAR(lostLayer[i], stations[5 + i].depthIn, 2e-3f) << "lost layer station " << i + 1;
+        EXPECT_NEAR(deepClay[i], stations[10 + i].depthIn, 2e-3f) << "deep clay station " << i + 1;
+        EXPECT_NEAR(0.825f * 2000.0f / 144.0f, stations[10 + i].tmaxPsi, 1e-3f) << "deep clay station " << i + 1;
+    }
+    // The upper clay's stations, 12 … 119.99 in, read its 7.6389 psi.
+    EXPECT_NEAR(0.55f * 2000.0f / 144.0f, stations[2].tmaxPsi, 1e-3f);
+}
+
 }  // namespace
 }  // namespace dravik::engine
