@@ -1,18 +1,18 @@
+// TMainForm: construction, settings, actions, menus, tool bar and the state
+// they show. Project files, running and the data commands have their own sources.
 #include "shell/main_form.h"
 
 #include "components/mdi_child_widget.h"
 #include "components/plot_form.h"
 #include "components/table_form.h"
-#include "shell/about_dialog.h"
 #include "shell/design_load_dialog.h"
 #include "shell/dynamic_library.h"
-#include "shell/engine_run.h"
+#include "shell/main_form_names.h"
 #include "shell/options_dialog.h"
 #include "shell/program_data.h"
 #include "shell/safety_factor_dialog.h"
 #include "shell/shaft_length_dialog.h"
 #include "shell/shaft_properties_dialog.h"
-#include "shell/side_view.h"
 #include "shell/title_dialog.h"
 #include "shell/water_table_dialog.h"
 #include "units/info_box_widget.h"
@@ -21,17 +21,13 @@
 
 #include <QActionGroup>
 #include <QApplication>
-#include <QCloseEvent>
 #include <QDesktopServices>
 #include <QDir>
-#include <QDragEnterEvent>
-#include <QDropEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
-#include <QMimeData>
 #include <QProcess>
 #include <QSettings>
 #include <QStyle>
@@ -41,6 +37,8 @@
 #include <filesystem>
 
 namespace dravik {
+
+using main_form_detail::nativeFileName;
 
 namespace {
 
@@ -65,14 +63,6 @@ constexpr const char* kUsersManual = "Dravik 2012 Users Manual.pdf";
 constexpr const char* kTechnicalManual = "DravikTechnicalManual.bat";
 constexpr const char* kUpdatePage = "https://www.molvane.com/dravik/updates?version=2012.7.13";
 
-const QString kAskToSave = QStringLiteral("Do you want to save any changes?");
-const QString kEditorFailed = QStringLiteral("An error occurred in running the Word Processor");
-const QString kInitFailed = QStringLiteral("Attempt to initialize DLL failed");
-const QString kReinit = QStringLiteral("Attempt to reinitialize DLL");
-const QString kCompleted = QStringLiteral("Computations are completed.");
-const QString kCompletedWithErrors = QStringLiteral("Computations are completed, but there may be errors.");
-const QString kCheckOutput = QStringLiteral("Please, check output file for results or error messages.");
-
 // The default text editor: the desktop's opener (notepad on Windows).
 QString defaultWordProcessor()
 {
@@ -83,7 +73,6 @@ QString defaultWordProcessor()
 #endif
 }
 
-QString nativeFileName(const std::string& fileName) { return QString::fromStdString(fileName); }
 
 std::optional<TMainForm::OpenChoice> defaultChooseOpenFile(QWidget* parent, const QString& directory)
 {
@@ -533,376 +522,6 @@ bool TMainForm::CommitActiveChild()
     return false;
 }
 
-// ---------------------------------------------------------------- project files
-
-bool TMainForm::askToSave()
-{
-    if (!IsModified())
-        return true;
-    switch (AskYesNoCancel(this, kAskToSave)) {
-    case QMessageBox::No:
-        return true;
-    case QMessageBox::Yes:
-        // Go on only when the project was really written: a cancelled Save As
-        // or a failed write keeps the project open with its changes.
-        return FileSave();
-    default:
-        return false;
-    }
-}
-
-void TMainForm::replaceProject(std::unique_ptr<TProgramData> project)
-{
-    project_ = std::move(project);
-    reloadOpenDialogs(false);
-}
-
-void TMainForm::FileNew()
-{
-    CommitActiveChild();
-    if (askToSave()) {
-        // Editors of the old layers close before the tables are emptied.
-        for (TGridTable* table : tables_->AllTables())
-            table->HideEditor();
-        project_.reset();
-        replaceProject(std::make_unique<TProgramData>(*tables_));
-        updateCaption();
-    }
-    setPlotsLoaded(false);
-    applyDesignMethod();
-}
-
-void TMainForm::FileOpen()
-{
-    CommitActiveChild();
-    if (!askToSave())
-        return;
-    const std::optional<OpenChoice> choice = hooks_.ChooseOpenFile(this, QDir::currentPath());
-    if (!choice || choice->FileName.isEmpty())
-        return;
-    lastOpenOlderLayout_ = choice->OlderLayout;
-    openFile(choice->FileName, choice->OlderLayout, true);
-}
-
-void TMainForm::OpenRecentFile(int index)
-{
-    if (index < 0 || index >= recentFiles_.size() || recentFiles_[index].isEmpty())
-        return;
-    const QString fileName = recentFiles_[index];
-    if (!askToSave())
-        return;
-    openFile(fileName, lastOpenOlderLayout_, true);
-}
-
-void TMainForm::openFile(const QString& fileName, bool olderLayout, bool updateRecent)
-{
-    const QString path = QFileInfo(fileName).absoluteFilePath();
-    for (TGridTable* table : tables_->AllTables())
-        table->HideEditor();
-    project_.reset();
-    QDir::setCurrent(QFileInfo(path).absolutePath());
-    TProjectLoad load = TProgramData::CreateFromFile(*tables_, path.toStdString(), !olderLayout);
-    replaceProject(std::move(load.Project));
-    updateCaption();
-    if (!load.ErrorMessage.empty())
-        ShowInformation(this, load.ErrorMessage);
-    setPlotsLoaded(false);
-    if (QFileInfo::exists(runFilePath(".dkp")))
-        importPlotData(false);
-    if (updateRecent)
-        addRecentFile(path);
-    applyDesignMethod();
-}
-
-void TMainForm::OpenDroppedFile(const QString& fileName)
-{
-    if (!askToSave())
-        return;
-    openFile(fileName, false, false);
-}
-
-bool TMainForm::FileSave()
-{
-    CommitActiveChild();
-    if (project_->FileName == kNewProjectFileName)
-        return FileSaveAs();
-    try {
-        project_->Write();
-    } catch (const std::exception& error) {
-        ShowInformation(this, std::string(error.what()));
-        return false;
-    }
-    return true;
-}
-
-bool TMainForm::FileSaveAs()
-{
-    const QString current = nativeFileName(project_->FileName);
-    const QString title = QStringLiteral("Save ") + ShortName(current) + QStringLiteral(" As");
-    const QString chosen = hooks_.ChooseSaveFile(this, title, current);
-    bool written = false;
-    if (!chosen.isEmpty()) {
-        const std::string previous = project_->FileName;
-        project_->FileName = QFileInfo(chosen).absoluteFilePath().toStdString();
-        updateCaption();
-        try {
-            project_->Write();
-            written = true;
-        } catch (const std::exception& error) {
-            // The project keeps its old name: nothing was written under the new one.
-            project_->FileName = previous;
-            updateCaption();
-            ShowInformation(this, std::string(error.what()));
-        }
-    }
-    setPlotsLoaded(false);
-    return written;
-}
-
-void TMainForm::addRecentFile(const QString& fileName)
-{
-    const int index = static_cast<int>(recentFiles_.indexOf(fileName));
-    if (index == 0)
-        return;
-    if (index > 0) {
-        recentFiles_.removeAt(index);
-        recentFiles_.prepend(fileName);
-    } else {
-        recentFiles_.prepend(fileName);
-        recentFiles_.removeLast();
-    }
-    WriteSettings();
-}
-
-void TMainForm::importPlotData(bool reportErrors)
-{
-    ImportProject import;
-    import.unitSystem = project_->UnitSystem;
-    import.designMethod = project_->DesignMethod;
-    import.loadingType = project_->LoadingType;
-    import.minDiameter = project_->MinDiameter;
-    import.safetyFactorSide = project_->SafetyFactorSide;
-    import.safetyFactorBase = project_->SafetyFactorBase;
-    import.currentLayout = project_->CurrentLayout;
-    import.layers = ImportLayersOf(tables_->D());
-    const bool loaded = graphs_->Import(runFilePath(".dkp").toStdString(), import, reportErrors);
-    if (graphs_->SettlementBounds() >= 0)
-        project_->SettlementBounds = graphs_->SettlementBounds();
-    setPlotsLoaded(loaded);
-}
-
-// ---------------------------------------------------------------- running
-
-void TMainForm::RunAnalysis()
-{
-    CommitActiveChild();
-    if (!FileSave() || project_->FileName == kNewProjectFileName)
-        return;
-    // The engine reads and writes numbers with "." whatever the user's choice.
-    const DecimalSeparatorGuard separator('.');
-    runEngine();
-}
-
-bool TMainForm::runEngine()
-{
-    const QFileInfo dataFile(nativeFileName(project_->FileName));
-    QDir::setCurrent(programDirectory_);
-    QDir::setCurrent(dataFile.absolutePath());
-    const TRunFiles files = RunFilesFor(dataFile.absoluteFilePath().toStdString());
-    const QString namesPath = QDir(dataFile.absolutePath()).filePath(QLatin1String(kNamesFileName));
-    if (engine_) {
-        ShowInformation(this, kReinit);
-        return false;
-    }
-    if (!WriteNamesFile(namesPath.toStdString(), files)) {
-        QFile::remove(namesPath);
-        ShowInformation(this, QStringLiteral("Cannot write ") + namesPath);
-        return false;
-    }
-    engine_ = std::make_unique<TDynamicLibrary>();
-    TEngineEntry entry = nullptr;
-    try {
-        engine_->SetPath(EngineLibraryPath(programDirectory_.toStdString()));
-        engine_->Open();
-        if (engine_->IsOpen())
-            entry = reinterpret_cast<TEngineEntry>(engine_->GetProc(kEngineEntryName));
-    } catch (const EDLLError&) {
-        entry = nullptr;
-    }
-    if (!entry) {
-        engine_.reset();
-        // The engine never ran: its file list goes with it.
-        QFile::remove(namesPath);
-        ShowInformation(this, kInitFailed);
-        return false;
-    }
-
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const std::int32_t result = entry(kEngineCallCode);
-    QApplication::restoreOverrideCursor();
-
-    ShowInformation(this, (result == 0 ? kCompleted : kCompletedWithErrors) + QLatin1Char('\n') + kCheckOutput);
-    setPlotsLoaded(false);
-    if (QFileInfo::exists(runFilePath(".dkp")))
-        importPlotData(true);
-    engine_.reset();
-    QFile::remove(namesPath);
-    return true;
-}
-
-// ---------------------------------------------------------------- data commands
-
-void TMainForm::SetUnits(int units)
-{
-    const std::int32_t before = project_->UnitSystem;
-    project_->SetUnits(units);
-    // Every stored value changed with the units: the project asks to be saved.
-    if (project_->UnitSystem != before)
-        SetModified(true);
-    reloadOpenDialogs(true);
-}
-
-void TMainForm::SetDesignMethod(int designMethod)
-{
-    if (project_->DesignMethod != designMethod) {
-        project_->DesignMethod = designMethod;
-        SetModified(true);
-    }
-    applyDesignMethod();
-}
-
-void TMainForm::SetComputationMode(int mode)
-{
-    if (project_->ComputationMode != mode) {
-        project_->ComputationMode = mode;
-        SetModified(true);
-    }
-    if (mode == kModeShaftLength) {
-        closeDialog(frmDesignLoad_);
-        ShowShaftLengthDialog();
-    } else {
-        closeDialog(frmLength_);
-        ShowDesignLoadDialog();
-    }
-}
-
-void TMainForm::reloadOpenDialogs(bool unitDialogsOnly)
-{
-    // The dialogs that show converted values, then the others when the whole
-    // project was replaced (so that none of them keeps the old project's
-    // values to store into the new one).
-    const std::array<TInputDialog*, 5> unitDialogs{frmShaft_.data(), frmSafety_.data(), frmLength_.data(),
-                                                   frmDesignLoad_.data(), frmWater_.data()};
-    for (TInputDialog* dialog : unitDialogs)
-        if (dialog)
-            dialog->FormActivate();
-    if (unitDialogsOnly)
-        return;
-    for (TInputDialog* dialog : std::array<TInputDialog*, 2>{dlgTitle_.data(), dlgOptions_.data()})
-        if (dialog)
-            dialog->FormActivate();
-}
-
-template <class Dialog>
-Dialog* TMainForm::showDialog(QPointer<Dialog>& slot)
-{
-    if (!slot) {
-        auto* dialog = new Dialog(*this);
-        QMdiSubWindow* window = AddMdiChild(mdiArea_, dialog, dialog);
-        window->setWindowFlags(Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                               | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-        slot = dialog;
-        dialog->FormActivate();
-        window->adjustSize();
-        window->show();
-        mdiArea_->setActiveSubWindow(window);
-        return dialog;
-    }
-    auto* window = qobject_cast<QMdiSubWindow*>(slot->parentWidget());
-    slot->FormActivate();
-    if (window) {
-        window->showNormal();
-        mdiArea_->setActiveSubWindow(window);
-        window->raise();
-    }
-    return slot;
-}
-
-void TMainForm::closeDialog(QWidget* dialog)
-{
-    if (!dialog)
-        return;
-    if (auto* window = qobject_cast<QMdiSubWindow*>(dialog->parentWidget()))
-        window->close();
-    else
-        dialog->close();
-}
-
-void TMainForm::ShowTitleDialog() { showDialog(dlgTitle_); }
-void TMainForm::ShowShaftDialog() { showDialog(frmShaft_); }
-void TMainForm::ShowWaterTableDialog() { showDialog(frmWater_); }
-void TMainForm::ShowShaftLengthDialog() { showDialog(frmLength_); }
-void TMainForm::ShowDesignLoadDialog() { showDialog(frmDesignLoad_); }
-void TMainForm::ShowSafetyFactorDialog() { showDialog(frmSafety_); }
-void TMainForm::ShowOptionsDialog() { showDialog(dlgOptions_); }
-
-void TMainForm::ShowSoilTable() { tables_->D().Show(); }
-
-void TMainForm::ShowAboutBox()
-{
-    TAboutBox about(this);
-    about.exec();
-}
-
-void TMainForm::ShowGraph(int index)
-{
-    if (index < 0 || index >= kResultGraphCount)
-        return;
-    graphs_->Graph(AllResultGraphs()[static_cast<std::size_t>(index)]).Show();
-}
-
-void TMainForm::ShowElevationView()
-{
-    // At most one elevation view: an open one is brought to the front and
-    // redrawn from the current project.
-    for (QMdiSubWindow* window : mdiArea_->subWindowList()) {
-        if (auto* view = qobject_cast<TDlgSideView*>(window->widget())) {
-            if (window->isMinimized())
-                window->showNormal();
-            mdiArea_->setActiveSubWindow(window);
-            view->FormActivate();
-            return;
-        }
-    }
-    auto* view = new TDlgSideView([this] { return static_cast<const TProgramData*>(project_.get()); });
-    QMdiSubWindow* window = AddSideView(mdiArea_, view);
-    window->show();
-    mdiArea_->setActiveSubWindow(window);
-    view->FormActivate();
-}
-
-// ---------------------------------------------------------------- text editor and help
-
-void TMainForm::openInEditor(const QString& path)
-{
-    if (!hooks_.StartProgram(wordProcessor_, {path}))
-        ShowInformation(this, kEditorFailed);
-}
-
-void TMainForm::EditInputText() { openInEditor(nativeFileName(project_->FileName)); }
-void TMainForm::EditRunNotes() { openInEditor(runFilePath(".dkr")); }
-void TMainForm::EditOutputText() { openInEditor(runFilePath(".dko")); }
-
-void TMainForm::openHelpFile(const QString& fileName)
-{
-    const QString path = QDir(programDirectory_).filePath(fileName);
-    if (!QFileInfo::exists(path)) {
-        ShowInformation(this, QStringLiteral("The file ") + path + QStringLiteral(" could not be found."));
-        return;
-    }
-    hooks_.OpenWithDesktop(path);
-}
-
 // ---------------------------------------------------------------- menus
 
 void TMainForm::fileMenuAboutToShow()
@@ -986,44 +605,6 @@ void TMainForm::arrangeIcons()
         window->move(left, bottom - window->height());
         left += window->width();
     }
-}
-
-// ---------------------------------------------------------------- closing and dropping
-
-void TMainForm::closeEvent(QCloseEvent* event)
-{
-    CommitActiveChild();
-    if (!askToSave()) {
-        event->ignore();
-        return;
-    }
-    WriteSettings();
-    for (QMdiSubWindow* window : mdiArea_->subWindowList())
-        window->close();
-    event->accept();
-}
-
-void TMainForm::dragEnterEvent(QDragEnterEvent* event)
-{
-    const QMimeData* dropped = event->mimeData();
-    if (dropped->hasUrls() && !dropped->urls().isEmpty() && dropped->urls().front().isLocalFile())
-        event->acceptProposedAction();
-}
-
-void TMainForm::dropEvent(QDropEvent* event)
-{
-    const QList<QUrl> urls = event->mimeData()->urls();
-    if (urls.isEmpty() || !urls.front().isLocalFile())
-        return;
-    event->acceptProposedAction();
-    DropFiles(urls);
-}
-
-void TMainForm::DropFiles(const QList<QUrl>& urls)
-{
-    // Only the first file of a drop is opened.
-    if (!urls.isEmpty() && urls.front().isLocalFile())
-        OpenDroppedFile(urls.front().toLocalFile());
 }
 
 } // namespace dravik
