@@ -1,3 +1,4 @@
+#include "tests/comma_locale.h"
 #include "engine/run.h"
 
 #include "engine_test_files.h"
@@ -271,12 +272,9 @@ TEST(RunControl, NumbersUseAPointWhateverTheCallersLocale)
     // German locale "%.1f" of 40 reads "40,0". The locale is compiled into the
     // scratch folder, as few machines carry it ready-made.
     const fs::path dir = scratchFolder();
-    const std::string build = "localedef -i de_DE -f UTF-8 '" + (dir / "de_DE.UTF-8").string()
-        + "' >/dev/null 2>&1";
-    if (std::system(build.c_str()) != 0)
-        GTEST_SKIP() << "localedef cannot build a German locale on this machine";
-    ::setenv("LOCPATH", dir.string().c_str(), 1);
-    ASSERT_NE(std::setlocale(LC_ALL, "de_DE.UTF-8"), nullptr);
+    const std::string unavailable = dravik::test_support::activateCommaLocale(dir / "locales");
+    if (!unavailable.empty())
+        GTEST_SKIP() << unavailable;
     char probe[16];
     std::snprintf(probe, sizeof probe, "%.1f", 40.0);
     EXPECT_STREQ(probe, "40,0") << "the locale is in force for the caller";
@@ -285,7 +283,7 @@ TEST(RunControl, NumbersUseAPointWhateverTheCallersLocale)
     runAnalysis(files, nullptr, fixedClock);
     std::snprintf(probe, sizeof probe, "%.1f", 40.0);
     EXPECT_STREQ(probe, "40,0") << "the caller's locale is left as it was";
-    std::setlocale(LC_ALL, "C");
+    dravik::test_support::restoreClassicLocale();
 
     const std::string report = readFile(files.reportPath);
     EXPECT_NE(report.find("     PROPOSED DEPTH =      40.0 FT\n"), std::string::npos);

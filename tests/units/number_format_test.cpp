@@ -1,3 +1,4 @@
+#include "tests/comma_locale.h"
 #include "units/number_format.h"
 
 #include <gtest/gtest.h>
@@ -206,27 +207,16 @@ TEST(DecimalSeparator, RefusesCharactersThatBelongToNumbersOrExpressions)
 // printf and strtold may use a comma. Formats and parses must not follow it.
 TEST(DecimalSeparator, IndependentOfTheCLibraryLocale)
 {
-    namespace fs = std::filesystem;
-    const fs::path localeDir = fs::path(DRAVIK_TEST_TMP_DIR) / "number_format_locales";
-    const fs::path german = localeDir / "de_DE.utf8";
-    if (!fs::exists(german / "LC_NUMERIC")) {
-        if (!fs::exists("/usr/share/i18n/locales/de_DE"))
-            GTEST_SKIP() << "no locale sources to build a comma locale from";
-        fs::create_directories(localeDir);
-        const std::string command = "localedef -c -i de_DE -f UTF-8 '" + german.string() + "' >/dev/null 2>&1";
-        if (std::system(command.c_str()) != 0 && !fs::exists(german / "LC_NUMERIC"))
-            GTEST_SKIP() << "localedef could not build a comma locale";
-    }
-    setenv("LOCPATH", localeDir.c_str(), 1);
-    if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr)
-        GTEST_SKIP() << "comma locale not loadable";
+    const std::string unavailable = test_support::activateCommaLocale(
+        std::filesystem::path(DRAVIK_TEST_TMP_DIR) / "number_format_locales");
+    if (!unavailable.empty())
+        GTEST_SKIP() << unavailable;
     char probe[16];
     std::snprintf(probe, sizeof probe, "%.1f", 1.5);
     const std::string cLibrary = probe;
     const std::string formatted = FormatGeneral8(1.5L);
     const auto parsed = TryParseReal("2.25");
-    std::setlocale(LC_ALL, "C");
-    unsetenv("LOCPATH");
+    test_support::restoreClassicLocale();
 
     ASSERT_EQ("1,5", cLibrary) << "the comma locale is active";
     EXPECT_EQ("1.5", formatted);
