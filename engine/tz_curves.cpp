@@ -1,6 +1,7 @@
 #include "engine/tz_curves.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace dravik::engine {
 
@@ -134,6 +135,27 @@ float maxTransferFromDepthProfile(std::span<const ProfilePoint> profile, float d
     return profile.back().transferPsi;
 }
 
+DepthProfileReader::DepthProfileReader(std::span<const ProfilePoint> profile) : profile_(profile)
+{
+    if (profile.size() < 2)
+        return;
+    deepestFromSecond_.resize(profile.size() - 1);
+    float deepest = -std::numeric_limits<float>::infinity();
+    for (std::size_t k = 1; k < profile.size(); ++k)
+        deepestFromSecond_[k - 1] = deepest = std::max(deepest, profile[k].depthIn);
+}
+
+float DepthProfileReader::maxTransferAt(float depthIn) const
+{
+    if (profile_.empty())
+        return 0.0f;
+    const auto first = std::upper_bound(deepestFromSecond_.begin(), deepestFromSecond_.end(), depthIn);
+    if (first == deepestFromSecond_.end())
+        return profile_.back().transferPsi;
+    const auto k = static_cast<std::size_t>(first - deepestFromSecond_.begin()) + 1;
+    return lineThrough(profile_[k - 1], profile_[k], depthIn);
+}
+
 TransferCurve tzCurve(int soilType, int curveNumber, float stemDiameterIn, float tmaxPsi)
 {
     const std::size_t c = curveIndex(curveNumber);
@@ -153,21 +175,6 @@ TipCurve qwCurve(const TipCurveInput& in)
                          in.tipSoilType == kGravelType;
     const Ratios& load = sandTip ? kSandTipLoadRatios[c] : kClayTipLoadRatios[c];
     return {false, scaledCurve(kTipMovementRatios, load, in.tipDiameterIn, in.baseResistanceLb)};
-}
-
-float readCurveAt(const TransferCurve& curve, float movementIn)
-{
-    for (std::size_t k = 0; k < curve.size(); ++k) {
-        if (curve[k].movementIn > movementIn) {
-            if (k == 0)
-                return curve[0].value;
-            const CurvePoint& a = curve[k - 1];
-            const CurvePoint& b = curve[k];
-            return a.value + (movementIn - a.movementIn) * (b.value - a.value) /
-                                 (b.movementIn - a.movementIn);
-        }
-    }
-    return curve.back().value;
 }
 
 }  // namespace dravik::engine

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <span>
 #include <vector>
 
@@ -77,6 +78,20 @@ LayerListTransfer maxTransferFromLayerList(std::span<const ProfilePoint> profile
 // ground surface (0, 0); below its last point the last value holds.
 float maxTransferFromDepthProfile(std::span<const ProfilePoint> profile, float depthIn);
 
+// The same reading for many depths of one profile. The point a depth reads is
+// the first one after the surface point that lies deeper; with the running
+// maximum of the depths that is a binary search instead of a scan from the
+// surface, and it gives the same point when the depths are out of order.
+class DepthProfileReader {
+public:
+    explicit DepthProfileReader(std::span<const ProfilePoint> profile);
+    float maxTransferAt(float depthIn) const;
+
+private:
+    std::span<const ProfilePoint> profile_;
+    std::vector<float> deepestFromSecond_;  // running maximum of depths 1, 2, …
+};
+
 // t-z curve of a station: sand (type 1) or clay (every other type), scaled by
 // the stem diameter and the station's maximum load transfer.
 TransferCurve tzCurve(int soilType, int curveNumber, float stemDiameterIn, float tmaxPsi);
@@ -101,7 +116,21 @@ struct TipCurve {
 TipCurve qwCurve(const TipCurveInput& in);
 
 // Reads a curve at a movement: linear between the points around it; a point
-// at exactly that movement, or the last point, gives its own value.
-float readCurveAt(const TransferCurve& curve, float movementIn);
+// at exactly that movement, or the last point, gives its own value. Inline:
+// the settlement solver reads a curve in every round of every segment.
+inline float readCurveAt(const TransferCurve& curve, float movementIn)
+{
+    for (std::size_t k = 0; k < curve.size(); ++k) {
+        if (curve[k].movementIn > movementIn) {
+            if (k == 0)
+                return curve[0].value;
+            const CurvePoint& a = curve[k - 1];
+            const CurvePoint& b = curve[k];
+            return a.value + (movementIn - a.movementIn) * (b.value - a.value) /
+                                 (b.movementIn - a.movementIn);
+        }
+    }
+    return curve.back().value;
+}
 
 }  // namespace dravik::engine

@@ -251,6 +251,7 @@ TzSolution solveTzSettlement(const TzSolverInput& in)
     // Curve stations and their t-z curves.
     const std::vector<ProfilePoint> layerProfile = layerListProfile(in.layers);
     const std::vector<ProfilePoint> depthProfile = sideResistanceDepthProfile(in.sideSteps);
+    const DepthProfileReader depthReader(depthProfile);
     std::vector<TzStation> stations = curveStations(in.layers);
     for (std::size_t j = 0; j < stations.size(); ++j) {
         TzStation& st = stations[j];
@@ -263,7 +264,7 @@ TzSolution solveTzSettlement(const TzSolverInput& in)
             return s;
         }
         st.tmaxPsi = j + 1 == stations.size() ? fromLayers.tmaxPsi
-                                               : maxTransferFromDepthProfile(depthProfile, st.depthIn);
+                                               : depthReader.maxTransferAt(st.depthIn);
         st.curve = tzCurve(st.soilType, in.curveNumber, stemIn, st.tmaxPsi);
     }
     s.stations = std::move(stations);
@@ -307,38 +308,56 @@ TzSolution solveTzSettlement(const TzSolverInput& in)
         zm -= segmentIn;
     }
 
+    // Each tip movement is solved on its own, from the tip up. The rows do not
+    // depend on one another, so they climb the shaft side by side, segment by
+    // segment: every row does exactly its own arithmetic, while the processor
+    // overlaps the long chain of one row's iteration with the next row's.
     const float transferScale = segmentIn * kPiSolver * stemIn;  // lb per psi of transfer
     s.tipMovementsIn = assumedTipMovementsIn(stemIn);
-    for (std::size_t r = 0; r < s.rows.size(); ++r) {
+    constexpr std::size_t kRows = kTipMovementCount;
+    std::array<float, kRows> tipLoad{};
+    std::array<float, kRows> pb{};  // load at the bottom of the segment
+    std::array<float, kRows> wb{};  // movement at the bottom of the segment
+    std::array<float, kRows> wm{};  // movement at the middle, last estimate
+    std::array<std::vector<float>, kRows> unconvergedMiddles;
+    for (std::size_t r = 0; r < kRows; ++r) {
         const float wt = s.tipMovementsIn[r];
-        const float pt = tipLoadAt(s.tipCurve, wt);
-        float pb = pt;
-        float wb = wt;
-        float wm = wt;
-        for (std::size_t i = 0; i < segments.size(); ++i) {
-            const SegmentCurve& b = segments[i];
-            const float compliance = s.rigidShaft || !(b.aeLb > 0.0f) ? 0.0f : segmentIn / b.aeLb;
-            float pTop = pb;
-            float wTop = wb;
+        tipLoad[r] = tipLoadAt(s.tipCurve, wt);
+        pb[r] = tipLoad[r];
+        wb[r] = wt;
+        wm[r] = wt;
+    }
+    for (std::size_t i = 0; i < segments.size(); ++i) {
+        const SegmentCurve& b = segments[i];
+        const float compliance = s.rigidShaft || !(b.aeLb > 0.0f) ? 0.0f : segmentIn / b.aeLb;
+        for (std::size_t r = 0; r < kRows; ++r) {
+            float pTop = pb[r];
+            float wTop = wb[r];
+            float wmRow = wm[r];
             bool converged = false;
             for (int round = 0; round < s.maxSegmentRounds; ++round) {
-                const float q = transferScale * b.transferAt(wm);
-                pTop = pb + q;
-                wTop = wb + (pb + 0.5f * q) * compliance;
-                const float wmNew = wb + (0.5f * (pTop + pb) + pb) * 0.5f * 0.5f * compliance;
-                if (std::fabs(wmNew - wm) <= kSegmentMovementToleranceIn) {
+                const float q = transferScale * b.transferAt(wmRow);
+                pTop = pb[r] + q;
+                wTop = wb[r] + (pb[r] + 0.5f * q) * compliance;
+                const float wmNew = wb[r] + (0.5f * (pTop + pb[r]) + pb[r]) * 0.5f * 0.5f * compliance;
+                if (std::fabs(wmNew - wmRow) <= kSegmentMovementToleranceIn) {
                     converged = true;
                     break;
                 }
-                wm = wmNew;
+                wmRow = wmNew;
             }
             if (!converged)
-                s.unconverged.push_back({wt, middles[i]});
-            pb = pTop;
-            wb = wTop;
-            wm = wTop;
+                unconvergedMiddles[r].push_back(middles[i]);
+            pb[r] = pTop;
+            wb[r] = wTop;
+            wm[r] = wTop;
         }
-        s.rows[r] = {wt, pt, pb, wb};
+    }
+    for (std::size_t r = 0; r < kRows; ++r) {
+        const float wt = s.tipMovementsIn[r];
+        s.rows[r] = {wt, tipLoad[r], pb[r], wb[r]};
+        for (float middle : unconvergedMiddles[r])
+            s.unconverged.push_back({wt, middle});
     }
     s.solved = true;
 

@@ -85,6 +85,37 @@ TEST(TzCurves, DepthProfileStartsFromZeroAtTheSurfaceAndHoldsItsLastValue)
     EXPECT_NEAR(maxTransferFromDepthProfile(profile, 30.0f), 2.77778f, 1e-4);
 }
 
+TEST(TzCurves, DepthProfileReaderReadsThePointsTheScanFromTheSurfaceReads)
+{
+    // The reader must pick, for every depth, the first point after the
+    // surface that lies deeper, even where the depths step back: here the
+    // point at 24 in is followed by one at 18 in, then one at 36 in.
+    const std::vector<ProfilePoint> profile = {
+        {0.0f, 0.0f}, {12.0f, 1.2f}, {24.0f, 2.4f}, {18.0f, 6.0f}, {36.0f, 3.6f}};
+    const DepthProfileReader reader(profile);
+    struct Case {
+        float depthIn;
+        float expectedPsi;
+    };
+    const Case cases[] = {
+        {0.0f, 0.0f},    // the surface: first deeper point is 12 in, 0 + 0 × 1.2 / 12
+        {6.0f, 0.6f},    // half-way from (0, 0) to (12, 1.2)
+        {12.0f, 1.2f},   // at a point: the line to the next one starts there
+        {20.0f, 2.0f},   // 24 in is the first deeper point: 1.2 + 8 × 1.2 / 12
+        // 30 in: 24 in and 18 in lie above; (18, 6.0) to (36, 3.6): 6 - 12 × 2.4 / 18
+        {30.0f, 4.4f},
+        {48.0f, 3.6f},   // below the deepest point: its value holds
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.depthIn);
+        EXPECT_NEAR(reader.maxTransferAt(c.depthIn), c.expectedPsi, 1e-5);
+        EXPECT_EQ(reader.maxTransferAt(c.depthIn), maxTransferFromDepthProfile(profile, c.depthIn));
+    }
+    EXPECT_EQ(DepthProfileReader({}).maxTransferAt(5.0f), 0.0f);
+    const std::vector<ProfilePoint> surfaceOnly = {{0.0f, 0.7f}};
+    EXPECT_EQ(DepthProfileReader(surfaceOnly).maxTransferAt(5.0f), 0.7f);
+}
+
 TEST(TzCurves, MovementPointsScaleWithTheStemDiameter)
 {
     // D = 36 in: the ninth point at 0.016 × 36 = 0.576 in for both soils; the
