@@ -1,0 +1,135 @@
+// Whole-run golden files: every example project is run through the real
+// `dravik run`, and each file the engine writes (report, run notes, plot data
+// and, for a tip in soil, TZDATA.DAT) is compared line by line with the copy
+// kept under tests/cli/golden/runs/<example>/. The two fields that change from
+// run to run, the folder on the report's "Path to file locations" line and
+// the report's date and time line, are masked before the comparison.
+//
+// With DRAVIK_UPDATE_GOLDEN=1 the test writes the masked files instead of
+// comparing them (scripts/update-golden.sh). A change to the golden files is a
+// deliberate change of the program's numbers or layout and is committed and
+// reviewed on its own.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kGoldenRoot = fs::path(DRAVIK_SOURCE_DIR) / "tests/cli/golden/runs";
+
+std::vector<std::string> exampleStems()
+{
+    std::vector<std::string> stems;
+    for (const auto& entry : fs::directory_iterator(DRAVIK_EXAMPLES_DIR))
+        if (entry.path().extension() == ".dkd")
+            stems.push_back(entry.path().stem().string());
+    std::sort(stems.begin(), stems.end());
+    return stems;
+}
+
+std::string readFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::vector<std::string> splitLines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+// The report's folder line and its date/time line carry the only values that
+// differ between two runs of one data file.
+const std::regex kFolderLine("^(     Path to file locations      : ).*$");
+const std::regex kDateLine("^( +Date:  ).*(     Time:  )[0-2][0-9]:[0-5][0-9]:[0-5][0-9]$");
+
+std::string masked(const std::string& text)
+{
+    std::string out;
+    for (const auto& line : splitLines(text)) {
+        std::string kept = std::regex_replace(line, kFolderLine, "$1@FOLDER@");
+        kept = std::regex_replace(kept, kDateLine, "$1@DATE@$2@TIME@");
+        out += kept + "\n";
+    }
+    return out;
+}
+
+// The files of one run that have golden copies, by their name in the run folder.
+std::vector<std::string> runFileNames(const std::string& stem)
+{
+    return {stem + ".dko", stem + ".dkr", stem + ".dkp", "TZDATA.DAT"};
+}
+
+class GoldenRuns : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(GoldenRuns, EveryFileOfTheRunMatchesItsGoldenCopy)
+{
+    const std::string stem = GetParam();
+    const fs::path dir = fs::path(DRAVIK_TEST_TMP_DIR) / "golden-runs" / stem;
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const fs::path data = dir / (stem + ".dkd");
+    fs::copy_file(fs::path(DRAVIK_EXAMPLES_DIR) / (stem + ".dkd"), data);
+
+    const std::string command = "cd \"" + dir.string() + "\" && \"" + (fs::path(DRAVIK_BIN_DIR) / "dravik").string()
+                              + "\" run \"" + data.filename().string() + "\" > stdout.txt 2>&1";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status)) << "the run did not end normally";
+
+    const fs::path goldenDir = kGoldenRoot / stem;
+    const bool update = std::getenv("DRAVIK_UPDATE_GOLDEN") && std::string(std::getenv("DRAVIK_UPDATE_GOLDEN")) == "1";
+    if (update) {
+        fs::remove_all(goldenDir);
+        fs::create_directories(goldenDir);
+        std::ofstream(goldenDir / "exit-code.txt", std::ios::binary) << WEXITSTATUS(status) << "\n";
+    }
+    ASSERT_TRUE(fs::is_directory(goldenDir)) << "no golden files for " << stem << ": run scripts/update-golden.sh";
+    EXPECT_EQ(readFile(goldenDir / "exit-code.txt"), std::to_string(WEXITSTATUS(status)) + "\n")
+        << "exit code of the run";
+
+    for (const std::string& name : runFileNames(stem)) {
+        const bool written = fs::exists(dir / name);
+        if (update) {
+            if (written)
+                std::ofstream(goldenDir / name, std::ios::binary) << masked(readFile(dir / name));
+            continue;
+        }
+        const bool kept = fs::exists(goldenDir / name);
+        ASSERT_EQ(written, kept) << name << (written ? " was written but has no golden copy"
+                                                     : " has a golden copy but was not written");
+        if (!written)
+            continue;
+        const auto actual = splitLines(masked(readFile(dir / name)));
+        const auto expected = splitLines(readFile(goldenDir / name));
+        const std::size_t common = std::min(actual.size(), expected.size());
+        std::size_t differing = 0;
+        for (std::size_t k = 0; k < common && differing < 10; ++k)
+            if (actual[k] != expected[k]) {
+                ++differing;
+                ADD_FAILURE() << name << " line " << k + 1 << "\n  golden: [" << expected[k] << "]\n  run:    ["
+                              << actual[k] << "]";
+            }
+        EXPECT_EQ(actual.size(), expected.size()) << name << ": number of lines";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Examples, GoldenRuns, ::testing::ValuesIn(exampleStems()),
+                         [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
+
+} // namespace
