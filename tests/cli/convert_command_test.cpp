@@ -10,23 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "tests/test_files.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string readFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void writeFile(const fs::path& path, const std::string& content)
-{
-    std::ofstream out(path, std::ios::binary);
-    out << content;
-}
+using dravik::test::readFile;
+using dravik::test::writeFile;
 
 std::string crlf(const std::vector<std::string>& lines)
 {

@@ -17,26 +17,14 @@
 #include <string>
 #include <vector>
 
+#include "tests/test_files.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string readFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-std::vector<std::string> splitLines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
+using dravik::test::readFile;
+using dravik::test::splitLines;
 
 bool hasLine(const std::vector<std::string>& lines, const std::string& line)
 {

@@ -14,9 +14,13 @@
 #include <sys/wait.h>
 #include <vector>
 
+#include "tests/test_files.h"
+
 namespace fs = std::filesystem;
 
 namespace {
+
+using dravik::test::readFile;
 
 std::vector<fs::path> exampleProjects()
 {
@@ -26,14 +30,6 @@ std::vector<fs::path> exampleProjects()
             found.push_back(entry.path());
     std::sort(found.begin(), found.end());
     return found;
-}
-
-std::string readFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 struct ExampleRun {

@@ -21,9 +21,14 @@
 #include <sys/wait.h>
 #include <vector>
 
+#include "tests/test_files.h"
+
 namespace fs = std::filesystem;
 
 namespace {
+
+using dravik::test::readFile;
+using dravik::test::splitLines;
 
 const fs::path kGoldenRoot = fs::path(DRAVIK_SOURCE_DIR) / "tests/cli/golden/runs";
 
@@ -35,23 +40,6 @@ std::vector<std::string> exampleStems()
             stems.push_back(entry.path().stem().string());
     std::sort(stems.begin(), stems.end());
     return stems;
-}
-
-std::string readFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-std::vector<std::string> splitLines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
 }
 
 // The report's folder line and its date/time line carry the only values that
@@ -130,6 +118,6 @@ TEST_P(GoldenRuns, EveryFileOfTheRunMatchesItsGoldenCopy)
 }
 
 INSTANTIATE_TEST_SUITE_P(Examples, GoldenRuns, ::testing::ValuesIn(exampleStems()),
-                         [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
+                         [](const ::testing::TestParamInfo<std::string>& example) { return example.param; });
 
 } // namespace

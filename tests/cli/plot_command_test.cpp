@@ -12,7 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "tests/test_files.h"
+
 namespace {
+
+using dravik::test::readFile;
 
 namespace fs = std::filesystem;
 
@@ -31,14 +35,6 @@ fs::path scratch()
     fs::remove_all(dir);
     fs::create_directories(dir);
     return dir;
-}
-
-std::string readFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 struct Result {

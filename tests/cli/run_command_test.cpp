@@ -14,9 +14,14 @@
 #include <string>
 #include <vector>
 
+#include "tests/test_files.h"
+
 namespace fs = std::filesystem;
 
 namespace {
+
+using dravik::test::readFile;
+using dravik::test::splitLines;
 
 const fs::path kBinDir = DRAVIK_BIN_DIR;
 const fs::path kProgram = kBinDir / "dravik";
@@ -30,23 +35,6 @@ fs::path scratchFolder(const std::string& suffix = "")
     fs::remove_all(dir);
     fs::create_directories(dir);
     return dir;
-}
-
-std::string readFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-std::vector<std::string> splitLines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
 }
 
 std::string quoted(const fs::path& p)

@@ -1,58 +1,19 @@
 // Small helpers of the engine tests: a private scratch folder per test and
-// whole-file reads.
+// whole-file reads (shared with the other test programs).
 #pragma once
 
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <string>
-#include <vector>
+#include "tests/test_files.h"
 
 namespace dravik::engine::test {
 
-// A fresh folder under the test scratch area, named after the running test.
+using dravik::test::joinLines;
+using dravik::test::readFile;
+using dravik::test::splitLines;
+using dravik::test::writeFile;
+
 inline std::filesystem::path scratchFolder(const std::string& suffix = "")
 {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::filesystem::path dir = std::filesystem::path(DRAVIK_TEST_TMP_DIR) / "engine"
-        / (std::string(info->test_suite_name()) + "." + info->name() + suffix);
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    return dir;
-}
-
-inline std::string readFile(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-inline void writeFile(const std::filesystem::path& path, const std::string& text)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
-}
-
-inline std::vector<std::string> splitLines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
-
-// Lines joined with LF, each line ended.
-inline std::string joinLines(const std::vector<std::string>& lines)
-{
-    std::string text;
-    for (const auto& line : lines)
-        text += line + "\n";
-    return text;
+    return dravik::test::scratchFolder("engine", suffix);
 }
 
 } // namespace dravik::engine::test

@@ -18,8 +18,12 @@
 
 #include <sys/resource.h>
 
+#include "tests/test_files.h"
+
 namespace dravik {
 namespace {
+
+using dravik::test::readFile;
 
 namespace fs = std::filesystem;
 
@@ -39,14 +43,6 @@ void writeFile(const fs::path& path, const std::string& content)
 {
     std::ofstream out(path, std::ios::binary);
     out << content;
-}
-
-std::string readFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream content;
-    content << in.rdbuf();
-    return content.str();
 }
 
 // Lines joined with CR LF after each.
