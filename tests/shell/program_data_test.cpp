@@ -24,6 +24,7 @@ namespace dravik {
 namespace {
 
 using dravik::test::readFile;
+using dravik::test::writeFile;
 
 namespace fs = std::filesystem;
 
@@ -37,12 +38,6 @@ fs::path testDirectory()
     fs::remove_all(dir);
     fs::create_directories(dir);
     return dir;
-}
-
-void writeFile(const fs::path& path, const std::string& content)
-{
-    std::ofstream out(path, std::ios::binary);
-    out << content;
 }
 
 // Lines joined with CR LF after each.
