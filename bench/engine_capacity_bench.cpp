@@ -11,6 +11,7 @@
 //
 // Run with --benchmark_repetitions=10 --benchmark_report_aggregates_only=true
 // and read the median.
+#include "dravik_version.h"
 #include "engine/run.h"
 
 #include <benchmark/benchmark.h>
@@ -92,7 +93,7 @@ void runProblem(benchmark::State& state, int diameterCount, double depthFt)
                           std::to_string(static_cast<int>(depthFt)));
     fs::create_directories(dir);
     RunFiles files;
-    files.versionText = "2012.7.13";
+    files.versionText = dravik::kProgramVersion;
     files.dataPath = (dir / "largest.dkd").string();
     files.reportPath = (dir / "largest.dko").string();
     files.plotPath = (dir / "largest.dkp").string();

@@ -5,6 +5,7 @@
 // the report, the plot data and TZDATA.DAT.
 //
 // Run with --benchmark_repetitions=10 and read the median.
+#include "dravik_version.h"
 #include "engine/run.h"
 
 #include <benchmark/benchmark.h>
@@ -62,7 +63,7 @@ void BM_LargestProblemWithSoilTip(benchmark::State& state)
     const fs::path dir = fs::temp_directory_path() / "dravik_settlement_bench";
     fs::create_directories(dir);
     RunFiles files;
-    files.versionText = "2012.7.13";
+    files.versionText = dravik::kProgramVersion;
     files.dataPath = (dir / "largest.dkd").string();
     files.reportPath = (dir / "largest.dko").string();
     files.plotPath = (dir / "largest.dkp").string();

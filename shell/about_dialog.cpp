@@ -1,14 +1,12 @@
 #include "shell/about_dialog.h"
 
+#include "dravik_version.h"
+
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QVBoxLayout>
 
 namespace dravik {
-
-namespace {
-constexpr const char* kVersionText = "2012.7.13";
-}
 
 TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent)
 {
@@ -19,7 +17,7 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent)
     font.setPointSizeF(font.pointSizeF() * 1.6);
     font.setBold(true);
     name->setFont(font);
-    auto* version = new QLabel(QStringLiteral("Version ") + QLatin1String(kVersionText), this);
+    auto* version = new QLabel(QStringLiteral("Version ") + QLatin1String(kProgramVersion), this);
     version->setObjectName(QStringLiteral("Version"));
     auto* purpose = new QLabel(tr("A program for analyzing the axial capacity and short-term settlement of drilled "
                                   "shafts under axial loading."),
