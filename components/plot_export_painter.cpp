@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
+#include <QBuffer>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QPageLayout>
@@ -198,7 +200,21 @@ QImage RenderGraphImage(TGraphPlot& plot, const GraphImageOptions& options)
     return image;
 }
 
-std::string SaveGraphFile(TGraphPlot& plot, const std::string& path, const GraphImageOptions& options)
+std::string ReplaceWithImage(const QImage& image, const std::string& path, const char* format, TLinkAtTarget link)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (image.isNull() || !image.save(&buffer, format))
+        return "the image could not be encoded";
+    const std::string_view content(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    if (const auto failed = ReplaceFileContent(path, content, link))
+        return std::strerror(failed->ErrorNumber);
+    return {};
+}
+
+std::string SaveGraphFile(TGraphPlot& plot, const std::string& path, const GraphImageOptions& options,
+                          TLinkAtTarget link)
 {
     if (std::string why = GraphImageOptionsError(options); !why.empty())
         return why;
@@ -206,26 +222,35 @@ std::string SaveGraphFile(TGraphPlot& plot, const std::string& path, const Graph
     const QString suffix = QFileInfo(fileName).suffix().toLower();
     if (suffix == "png" || suffix == "bmp") {
         const QImage image = RenderGraphImage(plot, options);
-        if (!image.save(fileName, suffix == "png" ? "PNG" : "BMP"))
-            return "Cannot write the image file " + path + ".";
+        if (std::string why = ReplaceWithImage(image, path, suffix == "png" ? "PNG" : "BMP", link); !why.empty())
+            return "Cannot write the image file " + path + ": " + why + ".";
         return {};
     }
     if (suffix == "pdf") {
         const int ppi = std::max(options.ppi, kMinPdfPpi);
-        QPdfWriter writer(fileName);
-        writer.setResolution(ppi);
-        writer.setPageLayout(QPageLayout(QPageSize(QSizeF(options.widthIn, options.heightIn), QPageSize::Inch),
-                                         QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
-        writer.setTitle(qs(plot.Caption));
-        writer.setCreator(QStringLiteral("Dravik 2012"));
-        QPainter painter;
-        if (!painter.begin(&writer))
-            return "Cannot write the PDF file " + path + ".";
-        const QSize size(writer.width(), writer.height());
-        const PlotPaintState state = GraphFilePaintState(plot, size, ppi / kReferenceImagePpi, PlotOutputMode::Print);
-        PaintGraphPlot(painter, plot, state);
-        if (!painter.end())
-            return "Cannot write the PDF file " + path + ".";
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        {
+            QPdfWriter writer(&buffer);
+            writer.setResolution(ppi);
+            writer.setPageLayout(QPageLayout(QPageSize(QSizeF(options.widthIn, options.heightIn), QPageSize::Inch),
+                                             QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+            writer.setTitle(qs(plot.Caption));
+            writer.setCreator(QStringLiteral("Dravik 2012"));
+            QPainter painter;
+            if (!painter.begin(&writer))
+                return "Cannot write the PDF file " + path + ".";
+            const QSize size(writer.width(), writer.height());
+            const PlotPaintState state =
+                GraphFilePaintState(plot, size, ppi / kReferenceImagePpi, PlotOutputMode::Print);
+            PaintGraphPlot(painter, plot, state);
+            if (!painter.end())
+                return "Cannot write the PDF file " + path + ".";
+        }
+        const std::string_view content(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+        if (const auto failed = ReplaceFileContent(path, content, link))
+            return "Cannot write the PDF file " + path + ": " + std::strerror(failed->ErrorNumber) + ".";
         return {};
     }
     return "The image file must end in .png, .bmp or .pdf: " + path;

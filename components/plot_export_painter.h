@@ -15,6 +15,7 @@
 
 #include "components/graph_plot.h"
 #include "components/plot_painter.h"
+#include "components/replace_file.h"
 
 namespace dravik {
 
@@ -49,6 +50,13 @@ QImage RenderGraphImage(TGraphPlot& plot, const GraphImageOptions& options);
 
 // Saves the graph as .png, .bmp or .pdf (chosen by the file name's extension,
 // in any letter case). Returns an empty string on success, else the message.
-std::string SaveGraphFile(TGraphPlot& plot, const std::string& path, const GraphImageOptions& options);
+// The file is made whole in memory and replaces the previous one only when
+// every byte is written (a full disk leaves the previous file as it was).
+std::string SaveGraphFile(TGraphPlot& plot, const std::string& path, const GraphImageOptions& options,
+                          TLinkAtTarget link = TLinkAtTarget::ReplaceLinkedFile);
+
+// Encodes `image` as "PNG" or "BMP" and replaces the file at `path` with it,
+// all or nothing. Empty on success, else the reason (the system's message).
+std::string ReplaceWithImage(const QImage& image, const std::string& path, const char* format, TLinkAtTarget link);
 
 }  // namespace dravik

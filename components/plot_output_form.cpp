@@ -4,6 +4,8 @@
 // another canvas with a layout of its own; the window's layout is untouched.
 #include "components/plot_form.h"
 
+#include "components/plot_export_painter.h"
+
 #include <QFileInfo>
 #include <QPageLayout>
 #include <QPainter>
@@ -198,7 +200,7 @@ std::string TPlotForm::SaveBitmap(QImage& bitmap, int ppi, TImageColours colours
     PaintBitmap(bitmap, ppi);
     const bool png = QFileInfo(path).suffix().compare(QStringLiteral("png"), Qt::CaseInsensitive) == 0;
     const QImage out = ImageInColours(bitmap, colours);
-    if (out.isNull() || !out.save(path, png ? "PNG" : "BMP"))
+    if (!ReplaceWithImage(out, path.toStdString(), png ? "PNG" : "BMP", TLinkAtTarget::ReplaceLinkedFile).empty())
         return "The image could not be written to " + path.toStdString() + ".";
     return {};
 }

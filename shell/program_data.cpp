@@ -1,6 +1,7 @@
 #include "shell/program_data.h"
 
 #include "components/column_types.h"
+#include "components/replace_file.h"
 #include "shell/word_reader.h"
 #include "units/number_format.h"
 #include "units/unit_strings.h"
@@ -11,13 +12,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <random>
 #include <vector>
-
-#if __has_include(<unistd.h>)
-#include <unistd.h>
-#define DRAVIK_HAVE_FSYNC 1
-#endif
 
 namespace dravik {
 namespace {
@@ -177,78 +172,12 @@ std::string titleLine(const std::string& title)
 
 // ---- writing a file without losing the old one -----------------------------
 
-std::string fileError(const std::string& action, const fs::path& path, int error)
-{
-    return action + " \"" + path.string() + "\": " + std::strerror(error);
-}
-
-fs::path temporaryNameBeside(const fs::path& target)
-{
-    static std::mt19937 generator{std::random_device{}()};
-    char suffix[16];
-    std::snprintf(suffix, sizeof suffix, "%08x", static_cast<unsigned>(generator()));
-    return target.parent_path() / ("." + target.filename().string() + ".saving-" + suffix);
-}
-
-// Writes `content` to a new file in the target's directory and renames it
-// over the target only after every byte reached the disk.
+// The project file is replaced all or nothing; a link to it is kept and the
+// file it names is replaced.
 void replaceFileContent(const std::string& fileName, const std::string& content)
 {
-    fs::path target(fileName);
-    std::error_code ec;
-    if (fs::is_symlink(target, ec)) {
-        const fs::path resolved = fs::canonical(target, ec);
-        if (!ec)
-            target = resolved;  // keep the link, replace the file it names
-    }
-    if (target.parent_path().empty())
-        target = fs::path(".") / target;
-
-    // An existing file that could not be written in place is not replaced
-    // either (read-only files, directories).
-    if (fs::exists(target, ec)) {
-        errno = 0;
-        std::FILE* probe = std::fopen(target.c_str(), "r+b");
-        if (probe == nullptr)
-            throw EInOutError(fileError("Cannot create file", fileName, errno != 0 ? errno : EACCES));
-        std::fclose(probe);
-    }
-
-    fs::path temporary;
-    std::FILE* file = nullptr;
-    for (int attempt = 0; attempt < 16 && file == nullptr; ++attempt) {
-        temporary = temporaryNameBeside(target);
-        errno = 0;
-        file = std::fopen(temporary.c_str(), "wbx");
-        if (file == nullptr && errno != EEXIST)
-            break;
-    }
-    if (file == nullptr)
-        throw EInOutError(fileError("Cannot create file", fileName, errno != 0 ? errno : EIO));
-
-    errno = 0;
-    bool ok = std::fwrite(content.data(), 1, content.size(), file) == content.size() && std::fflush(file) == 0;
-#ifdef DRAVIK_HAVE_FSYNC
-    ok = ok && ::fsync(::fileno(file)) == 0;
-#endif
-    int error = errno;
-    if (std::fclose(file) != 0 && ok) {
-        ok = false;
-        error = errno;
-    }
-    if (!ok) {
-        fs::remove(temporary, ec);
-        throw EInOutError(fileError("Cannot write file", fileName, error != 0 ? error : EIO));
-    }
-
-    if (fs::exists(target, ec))
-        fs::permissions(temporary, fs::status(target, ec).permissions(), ec);
-    fs::rename(temporary, target, ec);
-    if (ec) {
-        std::error_code ignored;
-        fs::remove(temporary, ignored);
-        throw EInOutError(fileError("Cannot replace file", fileName, ec.value()));
-    }
+    if (const auto failed = ReplaceFileContent(fileName, content, TLinkAtTarget::ReplaceLinkedFile))
+        throw EInOutError(failed->Message(fileName));
 }
 
 }  // namespace

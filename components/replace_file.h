@@ -1,0 +1,39 @@
+// Replacing a file's content all or nothing: the bytes go to a new file in
+// the target's folder, reach the disk, and only then is that file renamed over
+// the target. A write that fails (full disk, no permission, a directory in the
+// way) leaves the previous file as it was and no temporary file behind.
+//
+// One platform file: POSIX and Windows code behind one function.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace dravik {
+
+// What a symbolic link in place of the target means.
+enum class TLinkAtTarget {
+    // The user's own link (a project kept under another name): the file it
+    // names is replaced and the link stays.
+    ReplaceLinkedFile,
+    // A file of a run in a shared folder: the link itself is replaced by the
+    // new file; nothing is ever written through it.
+    ReplaceLink,
+};
+
+// Why a replacement failed: the step ("Cannot create file", "Cannot write
+// file" or "Cannot replace file") and the system's error number.
+struct TReplaceFailure {
+    std::string Action;
+    int ErrorNumber = 0;
+
+    // "<Action> \"<path>\": <system message>".
+    std::string Message(const std::string& path) const;
+};
+
+// Writes `content` as the new content of `path`. Nothing when it succeeded.
+std::optional<TReplaceFailure> ReplaceFileContent(const std::string& path, std::string_view content,
+                                                  TLinkAtTarget link);
+
+} // namespace dravik
