@@ -2,6 +2,7 @@
 
 #include "engine/capacity.h"
 #include "engine/data_input.h"
+#include "engine/output_file.h"
 #include "engine/output_streams.h"
 #include "engine/problem_model.h"
 #include "engine/tz_solver.h"
@@ -10,6 +11,7 @@
 #include <cstring>
 #include <ctime>
 #include <exception>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -82,9 +84,52 @@ void writeDateAndTime(FixedFormatWriter& w, const LocalDateTime& t)
         .line(twoDigits(t.second)).endl();
 }
 
-void reportOpenFailure(const std::string& path)
+void reportOpenFailure(const OutputFile& file)
 {
-    std::cerr << "Dravik2012_DLL: cannot create " << path << ": " << std::strerror(errno) << '\n';
+    std::cerr << "Dravik2012_DLL: cannot create " << file.Path() << ": " << file.Error() << '\n';
+}
+
+bool sameFile(const std::string& a, const std::string& b)
+{
+    std::error_code ec;
+    return std::filesystem::equivalent(a, b, ec) && !ec;
+}
+
+// Opens the three outputs, creating those that are missing, before emptying
+// any of them: a run that cannot write one of its files (a folder in the way,
+// no permission) changes none, and removes those it created. A name of the
+// data file among them (a link, or a second name of the same file) would
+// destroy the input before it is read, and is refused the same way.
+bool openOutputs(const RunFiles& files, OutputFile& report, OutputFile& plot, OutputFile& notes)
+{
+    OutputFile* outputs[] = {&report, &plot, &notes};
+    const std::string* paths[] = {&files.reportPath, &files.plotPath, &files.notesPath};
+    auto giveUp = [&] {
+        for (OutputFile* output : outputs)
+            output->RemoveIfCreated();
+        return false;
+    };
+    for (std::size_t k = 0; k < 3; ++k) {
+        if (!outputs[k]->Open(*paths[k])) {
+            reportOpenFailure(*outputs[k]);
+            return giveUp();
+        }
+        if (sameFile(*paths[k], files.dataPath)) {
+            std::cerr << "Dravik2012_DLL: " << *paths[k] << " is the data file itself; nothing is written\n";
+            return giveUp();
+        }
+    }
+    if (!files.tzDataPath.empty() && sameFile(files.tzDataPath, files.dataPath)) {
+        std::cerr << "Dravik2012_DLL: " << files.tzDataPath << " is the data file itself; nothing is written\n";
+        return giveUp();
+    }
+    for (OutputFile* output : outputs) {
+        if (!output->Truncate()) {
+            std::cerr << "Dravik2012_DLL: cannot empty " << output->Path() << ": " << output->Error() << '\n';
+            return false;
+        }
+    }
+    return true;
 }
 
 int runBody(const RunFiles& files, std::ifstream& data, OutputStreams& out)
@@ -148,25 +193,14 @@ int runAnalysis(const RunFiles& files, std::ostream* console, const Clock& clock
     consoleWriter.line(" VERTICALLY LOADED DRILLED SHAFT ANALYSIS PROGRAM DRAVIK").blankLines(2);
 
     std::ifstream data(files.dataPath, std::ios::binary);
-    const auto writeMode = std::ios::binary | std::ios::out | std::ios::trunc;
-    std::ofstream report(files.reportPath, writeMode);
-    if (!report.is_open()) {
-        reportOpenFailure(files.reportPath);
+    OutputFile report;
+    OutputFile plot;
+    OutputFile notes;
+    if (!openOutputs(files, report, plot, notes))
         return kRunOutputFileFailed;
-    }
-    std::ofstream plot(files.plotPath, writeMode);
-    if (!plot.is_open()) {
-        reportOpenFailure(files.plotPath);
-        return kRunOutputFileFailed;
-    }
-    std::ofstream notes(files.notesPath, writeMode);
-    if (!notes.is_open()) {
-        reportOpenFailure(files.notesPath);
-        return kRunOutputFileFailed;
-    }
 
-    OutputStreams out{consoleWriter, FixedFormatWriter(&report), FixedFormatWriter(&plot),
-                      FixedFormatWriter(&notes)};
+    OutputStreams out{consoleWriter, FixedFormatWriter(&report.Stream()), FixedFormatWriter(&plot.Stream()),
+                      FixedFormatWriter(&notes.Stream())};
     writeHeading(out.report, files);
     writeFileSection(out.report, files);
     writeDateAndTime(out.report, clock ? clock() : systemLocalTime());
@@ -181,14 +215,15 @@ int runAnalysis(const RunFiles& files, std::ostream* console, const Clock& clock
         result = kRunInternalError;
     }
 
-    report.close();
-    plot.close();
-    notes.close();
-    if (report.fail() || plot.fail() || notes.fail()) {
-        std::cerr << "Dravik2012_DLL: writing an output file failed (disk full or file removed)\n";
-        if (result == kRunCompleted)
-            result = kRunOutputFileFailed;
+    bool written = true;
+    for (OutputFile* output : {&report, &plot, &notes}) {
+        if (!output->Close()) {
+            std::cerr << "Dravik2012_DLL: writing " << output->Path() << " failed: " << output->Error() << '\n';
+            written = false;
+        }
     }
+    if (!written && result == kRunCompleted)
+        result = kRunOutputFileFailed;
     return result;
 }
 

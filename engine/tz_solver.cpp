@@ -1,6 +1,7 @@
 #include "engine/tz_solver.h"
 
 #include "engine/fixed_format.h"
+#include "engine/output_file.h"
 #include "engine/output_streams.h"
 
 #include <algorithm>
@@ -537,11 +538,15 @@ void writePendingTzData(ProblemModel& model, OutputStreams& out)
 {
     if (!model.pendingTzData || model.tzDataPath.empty())
         return;
-    std::ofstream file(model.tzDataPath, std::ios::out | std::ios::trunc);
-    FixedFormatWriter tz(file ? &file : nullptr);
-    writeTzDataFile(tz, *model.pendingTzData, model.pendingTzData->si);
-    file.close();
-    if (!file)
+    // Replaced like the run's other outputs: never through a link at its name.
+    OutputFile file;
+    bool written = file.Open(model.tzDataPath) && file.Truncate();
+    if (written) {
+        FixedFormatWriter tz(&file.Stream());
+        writeTzDataFile(tz, *model.pendingTzData, model.pendingTzData->si);
+    }
+    written = file.Close() && written;
+    if (!written)
         out.notes.text("     T-Z SOLVER: THE FILE ").text(model.tzDataPath).text(" COULD NOT BE WRITTEN").endl();
     model.pendingTzData.reset();
 }
