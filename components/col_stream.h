@@ -80,7 +80,10 @@ private:
 // stream that ends early; the position then stays where the value began.
 class TColReader {
 public:
+    // The reader keeps a view of the bytes: they must outlive it. A temporary
+    // string would be gone before the first read, so it is refused.
     explicit TColReader(std::string_view bytes) : bytes_(bytes) {}
+    explicit TColReader(std::string&&) = delete;
 
     // Tag of the next value; EReadError at the end of the stream.
     TValueType NextValue() const;

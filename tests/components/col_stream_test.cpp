@@ -179,13 +179,17 @@ TEST(ColStream, DamagedStreamsRaiseReadErrorsAndKeepThePosition)
 
     // A long string whose length claims far more bytes than the stream holds
     // fails without trying to allocate them.
-    TColReader hugeString(bytes({12, 0xFF, 0xFF, 0xFF, 0x7F, 'a', 'b'}));
+    const std::string hugeStringBytes = bytes({12, 0xFF, 0xFF, 0xFF, 0x7F, 'a', 'b'});
+    TColReader hugeString(hugeStringBytes);
     EXPECT_THROW(hugeString.ReadString(), EReadError);
-    TColReader shortString(bytes({6, 5, 'a', 'b'}));
+    const std::string shortStringBytes = bytes({6, 5, 'a', 'b'});
+    TColReader shortString(shortStringBytes);
     EXPECT_THROW(shortString.ReadString(), EReadError);
-    TColReader notABoolean(bytes({2, 1}));
+    const std::string notABooleanBytes = bytes({2, 1});
+    TColReader notABoolean(notABooleanBytes);
     EXPECT_THROW(notABoolean.ReadBoolean(), EReadError);
-    TColReader notAList(bytes({0}));
+    const std::string notAListBytes = bytes({0});
+    TColReader notAList(notAListBytes);
     EXPECT_THROW(notAList.ReadListBegin(), EReadError);
 }
 

@@ -51,6 +51,9 @@ const CapacityRow& rowAt(const DiameterCapacity& c, float lengthFt)
     ADD_FAILURE() << "no row at " << lengthFt << " ft";
     return none;
 }
+// A row of a temporary would be gone before it is read: keep the diameter's
+// capacity in a named value first.
+const CapacityRow& rowAt(DiameterCapacity&&, float) = delete;
 
 std::size_t count(const std::string& text, const std::string& what)
 {
@@ -216,7 +219,8 @@ TEST(Capacity, LrfdColumns)
     // LRFD side factor 0.45, tip factor 0.4 at 10 ft: 0.45·34.562 = 15.553,
     // 0.4·28.278 = 11.311, LRFD QU = 26.864.
     auto run = load(uniformClay("2 1 1 5 0 1", "1 100 10 2 3", "0.45 0.4"));
-    const CapacityRow& r = rowAt(run->diameter(2.0f), 10.0f);
+    const DiameterCapacity c = run->diameter(2.0f);
+    const CapacityRow& r = rowAt(c, 10.0f);
     EXPECT_NEAR(34.562f, r.sideTons, 2e-3f);
     EXPECT_NEAR(15.553f, r.lrfdSideTons, 2e-3f);
     EXPECT_NEAR(11.311f, r.lrfdBaseTons, 2e-3f);
@@ -309,7 +313,8 @@ TEST(Capacity, NarrowStemUsesTheBaseAtTheTipWithoutAveraging)
     // QB = 0.44184·9·1 = 3.9766 (the value at the tip, not an average below it).
     auto run = load(kClayProfile);
     run->model.dStartFt = 0.75f;
-    EXPECT_NEAR(3.9766f, rowAt(run->diameter(0.75f), 10.0f).baseTons, 1e-4f);
+    const DiameterCapacity c = run->diameter(0.75f);
+    EXPECT_NEAR(3.9766f, rowAt(c, 10.0f).baseTons, 1e-4f);
 }
 
 // Clay (cu 2000, 3.4562 tons per foot, QB 28.278) from 0 to 10 ft over strong
@@ -413,7 +418,8 @@ TEST(Capacity, ShaleBaseIsNotCapped)
     // QS = 188.52, QU = 320.48.
     auto run = load("Shale\n1 \n2 1 1 5 0 2 \n2 2 0 0 0 0 4000000\n1 100 10 2 3\n"
                     "3 30 \n7 130 0.0 12000 0 0 0 1 1 \n7 130 0.0 12000 0 0 0 1 1 \n0.5 0.5\n");
-    const CapacityRow& r = rowAt(run->diameter(2.0f), 10.0f);
+    const DiameterCapacity c = run->diameter(2.0f);
+    const CapacityRow& r = rowAt(c, 10.0f);
     EXPECT_NEAR(188.52f, r.sideTons, 0.01f);
     EXPECT_NEAR(131.964f, r.baseTons, 0.01f);
     EXPECT_NEAR(320.48f, r.ultimateTons, 0.02f);
