@@ -12,7 +12,9 @@ namespace dravik::cli {
 inline constexpr int kExitUsage = 64;          // wrong arguments
 inline constexpr int kExitNoInput = 66;        // the input file does not exist
 inline constexpr int kExitCannotCreate = 73;   // a file of the run could not be written
+inline constexpr int kExitIoError = 74;        // standard output could not be written
 inline constexpr int kExitEngineUnavailable = 69;  // the engine library could not be bound
+inline constexpr int kExitFolderBusy = 75;     // another run holds the folder (run --no-wait)
 
 // Every sub-command receives the path of the running program and the
 // arguments that follow its name, and returns the exit code.
@@ -25,7 +27,9 @@ int plotCommand(const std::string& programPath, const std::vector<std::string>& 
 void printPlotHelp(std::ostream& out);
 // Draws the combined capacity graph and the combined settlement graph of a
 // data file's plot data beside it (FILE_combined.png, FILE_settlement.png) and
-// prints their paths to `out`; false when a graph could not be drawn (why on `err`).
+// prints their paths to `out`. False when a graph image could not be written
+// (why on `err`); a run without plot data or whose plot data cannot be read
+// has nothing to draw, which is said on `err` and is not a write failure.
 bool renderRunGraphs(const std::string& dataFilePath, std::ostream& out, std::ostream& err);
 
 int convertCommand(const std::string& programPath, const std::vector<std::string>& args);

@@ -18,7 +18,7 @@ struct SubCommand {
 
 // One line per sub-command.
 constexpr SubCommand kSubCommands[] = {
-    {"run", "run FILE.dkd [--console]", "analyse a data file with the engine library", runCommand,
+    {"run", "run FILE.dkd [--console] [--no-wait]", "analyse a data file with the engine library", runCommand,
      printRunHelp},
     {"plot", "plot FILE --graph NAME --out IMAGE", "draw a result graph into a .png, .bmp or .pdf file",
      plotCommand, printPlotHelp},
@@ -34,7 +34,7 @@ void printUsage(std::ostream& out)
            "Commands:\n";
     for (const SubCommand& c : kSubCommands) {
         out << "  " << c.synopsis;
-        for (std::size_t k = c.synopsis.size(); k < 36; ++k)
+        for (std::size_t k = c.synopsis.size(); k < 40; ++k)
             out << ' ';
         out << c.summary << '\n';
     }
@@ -80,5 +80,13 @@ int main(int argc, char* argv[])
             return 0;
         }
     }
-    return command->run(argv[0], rest);
+    const int result = command->run(argv[0], rest);
+    // A result that did not reach standard output (a full disk, a closed
+    // pipe) is a failure, whatever the command did before.
+    std::cout.flush();
+    if (!std::cout) {
+        std::cerr << "dravik: cannot write to standard output\n";
+        return result != 0 ? result : kExitIoError;
+    }
+    return result;
 }

@@ -352,19 +352,19 @@ bool renderRunGraphs(const std::string& dataFilePath, std::ostream& out, std::os
     std::error_code ec;
     // An empty plot-data file: the run ended before any result; nothing to draw.
     if (!fs::is_regular_file(plotFile, ec) || fs::file_size(plotFile, ec) == 0)
-        return false;
+        return true;
 
     ProjectSource source;
     if (std::string why = readProject(dataFile, source); !why.empty()) {
         err << "dravik run: the graphs are not drawn: " << withoutCarriageReturns(why) << '\n';
-        return false;
+        return true;
     }
     const PaintingSession session;
     TResultGraphs graphs;
     if (!graphs.Import(plotFile.string(), ImportProjectOf(*source.project), false)) {
         err << "dravik run: the graphs are not drawn: " << graphs.ErrorMessage() << ' '
             << withoutCarriageReturns(graphs.ErrorDetail()) << '\n';
-        return false;
+        return true;
     }
     struct RunGraph {
         ResultGraph graph;
@@ -377,7 +377,8 @@ bool renderRunGraphs(const std::string& dataFilePath, std::ostream& out, std::os
         plot.ShowLayers = plot.LayerCount() > 0;
         fs::path image = dataFile;
         image.replace_filename(dataFile.stem().string() + g.suffix);
-        if (std::string why = SaveGraphFile(plot, image.string(), GraphImageOptions{}); !why.empty()) {
+        if (std::string why = SaveGraphFile(plot, image.string(), GraphImageOptions{}, TLinkAtTarget::ReplaceLink);
+            !why.empty()) {
             err << "dravik run: " << why << '\n';
             allWritten = false;
             continue;

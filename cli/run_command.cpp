@@ -1,13 +1,12 @@
-// `dravik run FILE.dkd [--console]`: one analysis run, as the desktop
-// program's Run Analysis does it, without windows.
+// `dravik run FILE.dkd [--console] [--no-wait]`: one analysis run, as the
+// desktop program's Run Analysis does it (shell/engine_run), without windows.
 #include "cli/commands.h"
 
-#include "shell/dynamic_library.h"
+#include "shell/engine_run.h"
+#include "shell/interrupt_cleanup.h"
 
-#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <system_error>
 
@@ -16,14 +15,6 @@ namespace dravik::cli {
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr const char* kEngineLibraryName = "Dravik2012_DLL.so";
-constexpr const char* kEntryName = "_IDRAVIK";
-constexpr std::int32_t kRunCallCode = 13;
-constexpr const char* kVersionText = "2012.7.13";
-constexpr const char* kNamesFileName = "names.dat";
-
-using EntryFunction = std::int32_t (*)(std::int32_t);
 
 // Directory of the running program: the engine library sits beside it.
 fs::path programDirectory(const std::string& programPath)
@@ -35,150 +26,127 @@ fs::path programDirectory(const std::string& programPath)
     return fs::absolute(programPath, ec).parent_path();
 }
 
-fs::path withExtension(fs::path path, const char* extension)
-{
-    return path.replace_extension(extension);
-}
-
-struct RunPaths {
-    fs::path data, report, plot, notes;
+struct RunOptions {
+    std::string dataArgument;
+    bool console = false;
+    bool wait = true;
 };
 
-bool writeNamesFile(const fs::path& namesPath, const RunPaths& paths)
+// The folder lock: wait for a run of another program in the same folder
+// (saying so), or with --no-wait give up at once.
+int lockRunFolder(TEngineRun& run, bool wait)
 {
-    std::ofstream names(namesPath, std::ios::binary | std::ios::trunc);
-    names << kVersionText << '\n'
-          << 0 << '\n'
-          << paths.data.string() << '\n'
-          << paths.report.string() << '\n'
-          << paths.plot.string() << '\n'
-          << paths.notes.string() << '\n';
-    names.close();
-    return !names.fail();
-}
-
-// Binds the engine and returns its entry, or null with the reason in `why`.
-EntryFunction bindEngine(TDynamicLibrary& library, const fs::path& libraryPath, std::string& why)
-{
-    try {
-        library.SetPath(libraryPath.string());
-        library.Open();
-        if (!library.IsOpen()) {
-            why = library.LastError();
-            return nullptr;
+    TFolderLock::TAttempt attempt = run.TryLockFolder();
+    if (attempt == TFolderLock::TAttempt::Busy) {
+        if (!wait) {
+            std::cerr << "dravik run: another run is in progress in " << run.Folder() << '\n';
+            return kExitFolderBusy;
         }
-        auto entry = reinterpret_cast<EntryFunction>(library.GetProc(kEntryName));
-        if (entry == nullptr)
-            why = std::string("the library has no entry ") + kEntryName;
-        return entry;
-    } catch (const EDLLError& error) {
-        why = error.what();
-        if (!library.LastError().empty())
-            why += " (" + library.LastError() + ")";
-        return nullptr;
+        std::cerr << "dravik run: waiting for another run in " << run.Folder() << " to finish\n";
+        attempt = run.LockFolder();
     }
+    if (attempt != TFolderLock::TAttempt::Acquired) {
+        std::cerr << "dravik run: cannot lock the folder for the run: " << run.Lock().LockPath() << ": "
+                  << run.Lock().Error() << '\n';
+        return kExitCannotCreate;
+    }
+    return 0;
 }
 
 } // namespace
 
 void printRunHelp(std::ostream& out)
 {
-    out << "Usage: dravik run FILE.dkd [--console]\n\n"
+    out << "Usage: dravik run FILE.dkd [--console] [--no-wait]\n\n"
            "Analyses the data file FILE.dkd with the engine library Dravik2012_DLL.so\n"
            "found beside this program, as the desktop program's Run Analysis does:\n"
            "writes names.dat in the data file's directory, calls the engine, deletes\n"
            "names.dat and prints the paths of the files of the run:\n"
            "  FILE.dko  report        FILE.dkr  run notes        FILE.dkp  plot data\n\n"
+           "One run at a time per folder: a run waits while another program runs a\n"
+           "data file of the same folder.\n\n"
            "  --console   show the engine's console output on standard error\n"
-           "              (the same as setting DRAVIK_CONSOLE=1)\n\n"
+           "              (the same as setting DRAVIK_CONSOLE=1)\n"
+           "  --no-wait   fail at once (exit 75) when the folder is busy\n\n"
            "Exit status: the engine's result: 0 completed; 2 or 4 the settlement\n"
            "solver failed; 3 the design load is not reached in the soil profile;\n"
            "5 names.dat unreadable; 6 the data file cannot be read (see the run\n"
            "notes); 7 more than 29 layers or a profile deeper than 500 ft;\n"
            "8 a soil type or tip condition the analysis cannot handle; 9 an output\n"
            "file could not be written; 10 an internal error.\n"
-           "The command itself exits with 64 for wrong arguments, 66 when the data\n"
-           "file does not exist, 69 when the engine library cannot be bound and 73\n"
-           "when names.dat cannot be written.\n";
+           "The command itself exits with 64 for wrong arguments or a data file\n"
+           "name that a run cannot take, 66 when the data file does not exist,\n"
+           "69 when the engine library cannot be bound, 73 when names.dat or the\n"
+           "folder's lock file cannot be written or a result cannot be written\n"
+           "out, and 75 when the folder is busy and --no-wait was given.\n";
 }
 
 int runCommand(const std::string& programPath, const std::vector<std::string>& args)
 {
-    std::string dataArgument;
-    bool console = false;
+    RunOptions options;
     for (const std::string& arg : args) {
         if (arg == "--console")
-            console = true;
+            options.console = true;
+        else if (arg == "--no-wait")
+            options.wait = false;
         else if (!arg.empty() && arg[0] == '-') {
             std::cerr << "dravik run: unknown option " << arg << "\n\n";
             printRunHelp(std::cerr);
             return kExitUsage;
-        } else if (dataArgument.empty())
-            dataArgument = arg;
+        } else if (options.dataArgument.empty())
+            options.dataArgument = arg;
         else {
             std::cerr << "dravik run: only one data file can be analysed at a time\n";
             return kExitUsage;
         }
     }
-    if (dataArgument.empty()) {
+    if (options.dataArgument.empty()) {
         printRunHelp(std::cerr);
         return kExitUsage;
     }
 
+    TEngineRun run(options.dataArgument, programDirectory(programPath).string());
+    if (const std::string refusal = run.Refusal(); !refusal.empty()) {
+        std::cerr << "dravik run: " << refusal << '\n';
+        return kExitUsage;
+    }
     std::error_code ec;
-    RunPaths paths;
-    paths.data = fs::absolute(dataArgument, ec).lexically_normal();
-    if (ec || !fs::is_regular_file(paths.data, ec)) {
-        std::cerr << "dravik run: cannot find the data file " << dataArgument << '\n';
+    if (!fs::is_regular_file(run.Files().Data, ec)) {
+        std::cerr << "dravik run: cannot find the data file " << options.dataArgument << '\n';
         return kExitNoInput;
     }
-    paths.report = withExtension(paths.data, ".dko");
-    paths.plot = withExtension(paths.data, ".dkp");
-    paths.notes = withExtension(paths.data, ".dkr");
-    const fs::path libraryPath = programDirectory(programPath) / kEngineLibraryName;
 
-    // The engine reads names.dat from the working directory: the data file's.
-    fs::current_path(paths.data.parent_path(), ec);
-    if (ec) {
-        std::cerr << "dravik run: cannot enter " << paths.data.parent_path().string() << ": "
-                  << ec.message() << '\n';
-        return kExitNoInput;
-    }
-    const fs::path namesPath = paths.data.parent_path() / kNamesFileName;
-    if (!writeNamesFile(namesPath, paths)) {
-        std::cerr << "dravik run: cannot write " << namesPath.string() << '\n';
-        fs::remove(namesPath, ec);
+    InstallInterruptCleanup();
+    if (const int busy = lockRunFolder(run, options.wait); busy != 0)
+        return busy;
+    if (options.console)
+        ::setenv("DRAVIK_CONSOLE", "1", 1);
+    const TRunOutcome outcome = run.CallEngine();
+    switch (outcome.Status) {
+    case TRunStatus::NamesNotWritten:
+        std::cerr << "dravik run: " << outcome.Detail << '\n';
         return kExitCannotCreate;
+    case TRunStatus::EngineUnavailable:
+        std::cerr << "Attempt to initialize DLL failed\n  " << outcome.Detail << '\n';
+        return kExitEngineUnavailable;
+    case TRunStatus::Ran:
+        break;
     }
 
-    int result = 0;
-    {
-        TDynamicLibrary library;
-        std::string why;
-        const EntryFunction entry = bindEngine(library, libraryPath, why);
-        if (entry == nullptr) {
-            fs::remove(namesPath, ec);
-            std::cerr << "Attempt to initialize DLL failed\n"
-                      << "  " << libraryPath.string() << ": " << why << '\n';
-            return kExitEngineUnavailable;
-        }
-        if (console)
-            ::setenv("DRAVIK_CONSOLE", "1", 1);
-        result = entry(kRunCallCode);
-    }  // the library is unloaded here
-
-    if (result == 0)
+    const TRunFiles& files = run.Files();
+    if (outcome.EngineResult == 0)
         std::cout << "Computations are completed.\n";
     else
         std::cout << "Computations are completed, but there may be errors.\n";
     std::cout << "Please, check output file for results or error messages.\n";
-    fs::remove(namesPath, ec);
-
-    std::cout << "Report:    " << paths.report.string() << '\n'
-              << "Run notes: " << paths.notes.string() << '\n'
-              << "Plot data: " << paths.plot.string() << '\n';
-    renderRunGraphs(paths.data.string(), std::cout, std::cerr);
-    return result;
+    std::cout << "Report:    " << files.Report << '\n'
+              << "Run notes: " << files.Notes << '\n'
+              << "Plot data: " << files.Plot << '\n';
+    // The graphs read the plot data of this run: still inside the folder lock.
+    const bool graphsWritten = renderRunGraphs(files.Data, std::cout, std::cerr);
+    if (!graphsWritten && outcome.EngineResult == 0)
+        return kExitCannotCreate;
+    return outcome.EngineResult;
 }
 
 } // namespace dravik::cli

@@ -3,10 +3,11 @@
 #include "shell/main_form.h"
 
 #include "components/mdi_child_widget.h"
+#include "dravik_version.h"
 #include "components/plot_form.h"
 #include "components/table_form.h"
 #include "shell/design_load_dialog.h"
-#include "shell/dynamic_library.h"
+#include "shell/engine_run.h"
 #include "shell/main_form_names.h"
 #include "shell/options_dialog.h"
 #include "shell/program_data.h"
@@ -42,13 +43,12 @@ using main_form_detail::nativeFileName;
 
 namespace {
 
-constexpr const char* kCaptionPrefix = "DRAVIK 2012.7.13 - ";
 constexpr const char* kDataExtension = "dkd";
 
-// Settings: under the user's key of the program and its version.
+// Settings: under the user's key of the program and its version (the group
+// named after kProgramVersion).
 constexpr const char* kSettingsOrganization = "Molvane";
 constexpr const char* kSettingsApplication = "DRAVIK";
-constexpr const char* kSettingsVersionGroup = "2012.7.13";
 constexpr const char* kSettingsWordProcessor = "Word Processor";
 constexpr const char* kSettingsFilePrefix = "File";
 
@@ -61,7 +61,7 @@ constexpr const char* kSaveFilterAll = "All File(*)";
 constexpr const char* kHelpContents = "Dravik_2012.chm";
 constexpr const char* kUsersManual = "Dravik 2012 Users Manual.pdf";
 constexpr const char* kTechnicalManual = "DravikTechnicalManual.bat";
-constexpr const char* kUpdatePage = "https://www.molvane.com/dravik/updates?version=2012.7.13";
+constexpr const char* kUpdatePage = "https://www.molvane.com/dravik/updates?version=";
 
 // The default text editor: the desktop's opener (notepad on Windows).
 QString defaultWordProcessor()
@@ -205,7 +205,7 @@ void TMainForm::readSettings()
     for (int i = 0; i < kRecentFileCount; ++i)
         recentFiles_ << QString();
     QSettings& settings = *settings_;
-    settings.beginGroup(QLatin1String(kSettingsVersionGroup));
+    settings.beginGroup(QLatin1String(kProgramVersion));
     if (settings.status() == QSettings::NoError && !settings.childKeys().isEmpty()) {
         wordProcessor_ = settings.value(QLatin1String(kSettingsWordProcessor)).toString();
         for (int i = 0; i < kRecentFileCount; ++i)
@@ -224,7 +224,7 @@ void TMainForm::readSettings()
 void TMainForm::WriteSettings()
 {
     QSettings& settings = *settings_;
-    settings.beginGroup(QLatin1String(kSettingsVersionGroup));
+    settings.beginGroup(QLatin1String(kProgramVersion));
     settings.setValue(QLatin1String(kSettingsWordProcessor), wordProcessor_);
     for (int i = 0; i < kRecentFileCount; ++i)
         settings.setValue(QLatin1String(kSettingsFilePrefix) + QString::number(i + 1), recentFiles_.value(i));
@@ -421,7 +421,7 @@ void TMainForm::createMenus()
     help(tr("&User's Manual"), "actManual", [this] { openHelpFile(QLatin1String(kUsersManual)); });
     help(tr("&Technical Manual"), "actTechnical", [this] { openHelpFile(QLatin1String(kTechnicalManual)); });
     help(tr("&About..."), "actAbout", [this] { ShowAboutBox(); });
-    help(tr("&Check for Updates"), "actUpdates", [this] { hooks_.OpenWithDesktop(QLatin1String(kUpdatePage)); });
+    help(tr("&Check for Updates"), "actUpdates", [this] { hooks_.OpenWithDesktop(QLatin1String(kUpdatePage) + QLatin1String(kProgramVersion)); });
     connect(menuHelp_, &QMenu::aboutToShow, this, [this] { CommitActiveChild(); });
 }
 
@@ -491,7 +491,7 @@ QString TMainForm::ShortName(const QString& fileName)
     return name;
 }
 
-QString TMainForm::CaptionFor(const QString& fileName) { return QLatin1String(kCaptionPrefix) + ShortName(fileName); }
+QString TMainForm::CaptionFor(const QString& fileName) { return QStringLiteral("DRAVIK ") + QLatin1String(kProgramVersion) + QStringLiteral(" - ") + ShortName(fileName); }
 
 void TMainForm::updateCaption() { setWindowTitle(CaptionFor(nativeFileName(project_->FileName))); }
 

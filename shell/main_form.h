@@ -41,10 +41,10 @@ class QMenu;
 class QSettings;
 class QToolBar;
 class QUrl;
-class TDynamicLibrary;
 
 namespace dravik {
 
+class TEngineRun;
 class TProgramData;
 
 class TMainForm : public QMainWindow, public TDialogHost {
@@ -106,7 +106,7 @@ public:
     TResultGraphs& Graphs() { return *graphs_; }
     QMdiArea* MdiArea() const { return mdiArea_; }
     QString ProgramDirectory() const { return programDirectory_; }
-    // "DRAVIK 2012.7.13 - " and the short name of the data file.
+    // "DRAVIK ", the program version, " - " and the short name of the data file.
     static QString CaptionFor(const QString& fileName);
     // The file name without directory; a ".dkd" name loses everything from
     // its first "."; the first letter of a longer name is made upper case.
@@ -185,6 +185,7 @@ private:
     void openHelpFile(const QString& fileName);
     QString runFilePath(const char* extension) const;
     bool runEngine();
+    bool waitForRunFolder();
 
     void fileMenuAboutToShow();
     void dataMenuAboutToShow();
@@ -206,7 +207,7 @@ private:
     std::unique_ptr<TSoilTables> tables_;
     std::unique_ptr<TProgramData> project_;
     std::unique_ptr<TResultGraphs> graphs_;
-    std::unique_ptr<TDynamicLibrary> engine_;  // exists only during a run
+    std::unique_ptr<TEngineRun> run_;  // exists only during a run, holds its folder
 
     QString wordProcessor_;
     QStringList recentFiles_;

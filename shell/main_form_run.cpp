@@ -3,7 +3,6 @@
 #include "shell/main_form.h"
 
 #include "components/plot_form.h"
-#include "shell/dynamic_library.h"
 #include "shell/engine_run.h"
 #include "shell/main_form_names.h"
 #include "shell/program_data.h"
@@ -13,10 +12,13 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QFile>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QProgressDialog>
+#include <QScopeGuard>
+#include <QTimer>
 
 namespace dravik {
 
@@ -30,6 +32,8 @@ const QString kReinit = QStringLiteral("Attempt to reinitialize DLL");
 const QString kCompleted = QStringLiteral("Computations are completed.");
 const QString kCompletedWithErrors = QStringLiteral("Computations are completed, but there may be errors.");
 const QString kCheckOutput = QStringLiteral("Please, check output file for results or error messages.");
+// How often a waiting run tries the folder again.
+constexpr int kRunFolderPollMs = 250;
 
 } // namespace
 
@@ -66,48 +70,85 @@ void TMainForm::RunAnalysis()
 
 bool TMainForm::runEngine()
 {
-    const QFileInfo dataFile(nativeFileName(project_->FileName));
-    QDir::setCurrent(programDirectory_);
-    QDir::setCurrent(dataFile.absolutePath());
-    const TRunFiles files = RunFilesFor(dataFile.absoluteFilePath().toStdString());
-    const QString namesPath = QDir(dataFile.absolutePath()).filePath(QLatin1String(kNamesFileName));
-    if (engine_) {
+    if (run_) {
         ShowInformation(this, kReinit);
         return false;
     }
-    if (!WriteNamesFile(namesPath.toStdString(), files)) {
-        QFile::remove(namesPath);
-        ShowInformation(this, QStringLiteral("Cannot write ") + namesPath);
+    const QFileInfo dataFile(nativeFileName(project_->FileName));
+    QDir::setCurrent(programDirectory_);
+    QDir::setCurrent(dataFile.absolutePath());
+    run_ = std::make_unique<TEngineRun>(dataFile.absoluteFilePath().toStdString(), programDirectory_.toStdString());
+    // The run's folder is released when the results are read, however the run ends.
+    const auto finished = qScopeGuard([this] { run_.reset(); });
+    if (const std::string refusal = run_->Refusal(); !refusal.empty()) {
+        ShowInformation(this, refusal);
         return false;
     }
-    engine_ = std::make_unique<TDynamicLibrary>();
-    TEngineEntry entry = nullptr;
-    try {
-        engine_->SetPath(EngineLibraryPath(programDirectory_.toStdString()));
-        engine_->Open();
-        if (engine_->IsOpen())
-            entry = reinterpret_cast<TEngineEntry>(engine_->GetProc(kEngineEntryName));
-    } catch (const EDLLError&) {
-        entry = nullptr;
-    }
-    if (!entry) {
-        engine_.reset();
-        // The engine never ran: its file list goes with it.
-        QFile::remove(namesPath);
-        ShowInformation(this, kInitFailed);
+    if (!waitForRunFolder())
         return false;
-    }
 
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const std::int32_t result = entry(kEngineCallCode);
+    const TRunOutcome outcome = run_->CallEngine();
     QApplication::restoreOverrideCursor();
+    switch (outcome.Status) {
+    case TRunStatus::NamesNotWritten:
+        ShowInformation(this, outcome.Detail);
+        return false;
+    case TRunStatus::EngineUnavailable:
+        ShowInformation(this, kInitFailed);
+        return false;
+    case TRunStatus::Ran:
+        break;
+    }
 
-    ShowInformation(this, (result == 0 ? kCompleted : kCompletedWithErrors) + QLatin1Char('\n') + kCheckOutput);
+    ShowInformation(this, (outcome.EngineResult == 0 ? kCompleted : kCompletedWithErrors) + QLatin1Char('\n')
+                              + kCheckOutput);
     setPlotsLoaded(false);
     if (QFileInfo::exists(runFilePath(".dkp")))
         importPlotData(true);
-    engine_.reset();
-    QFile::remove(namesPath);
+    return true;
+}
+
+// Another program (or a second window) runs a data file of the same folder:
+// the program stays responsive and shows that it waits, and the user may give
+// up. The folder is tried again every few tenths of a second.
+bool TMainForm::waitForRunFolder()
+{
+    TFolderLock::TAttempt attempt = run_->TryLockFolder();
+    if (attempt == TFolderLock::TAttempt::Busy) {
+        QProgressDialog waiting(QStringLiteral("Waiting for another run in ") + QString::fromStdString(run_->Folder())
+                                    + QStringLiteral(" to finish..."),
+                                QStringLiteral("Cancel"), 0, 0, this);
+        waiting.setObjectName(QStringLiteral("RunFolderWait"));
+        waiting.setWindowTitle(MessageBoxTitle());
+        waiting.setWindowModality(Qt::WindowModal);
+        waiting.setMinimumDuration(0);
+        waiting.setAutoClose(false);
+        waiting.setAutoReset(false);
+        QEventLoop loop;
+        QTimer poll;
+        poll.setInterval(kRunFolderPollMs);
+        connect(&poll, &QTimer::timeout, &loop, [&] {
+            attempt = run_->TryLockFolder();
+            if (attempt != TFolderLock::TAttempt::Busy)
+                loop.quit();
+        });
+        // The Cancel button, the window's close button and Escape all give up.
+        connect(&waiting, &QProgressDialog::canceled, &loop, &QEventLoop::quit);
+        connect(&waiting, &QDialog::rejected, &loop, &QEventLoop::quit);
+        waiting.show();
+        poll.start();
+        loop.exec();
+        poll.stop();
+        waiting.hide();
+        if (attempt == TFolderLock::TAttempt::Busy)
+            return false;  // cancelled: nothing was written
+    }
+    if (attempt == TFolderLock::TAttempt::Failed) {
+        ShowInformation(this, "Cannot lock the folder for the run: " + run_->Lock().LockPath() + ": "
+                                  + run_->Lock().Error());
+        return false;
+    }
     return true;
 }
 

@@ -15,18 +15,18 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
 #include <vector>
 
-#include "tests/test_files.h"
+#include "tests/cli/run_files.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
+using dravik::test::maskedRunFile;
 using dravik::test::readFile;
 using dravik::test::splitLines;
 
@@ -40,22 +40,6 @@ std::vector<std::string> exampleStems()
             stems.push_back(entry.path().stem().string());
     std::sort(stems.begin(), stems.end());
     return stems;
-}
-
-// The report's folder line and its date/time line carry the only values that
-// differ between two runs of one data file.
-const std::regex kFolderLine("^(     Path to file locations      : ).*$");
-const std::regex kDateLine("^( +Date:  ).*(     Time:  )[0-2][0-9]:[0-5][0-9]:[0-5][0-9]$");
-
-std::string masked(const std::string& text)
-{
-    std::string out;
-    for (const auto& line : splitLines(text)) {
-        std::string kept = std::regex_replace(line, kFolderLine, "$1@FOLDER@");
-        kept = std::regex_replace(kept, kDateLine, "$1@DATE@$2@TIME@");
-        out += kept + "\n";
-    }
-    return out;
 }
 
 // The files of one run that have golden copies, by their name in the run folder.
@@ -95,7 +79,7 @@ TEST_P(GoldenRuns, EveryFileOfTheRunMatchesItsGoldenCopy)
         const bool written = fs::exists(dir / name);
         if (update) {
             if (written)
-                std::ofstream(goldenDir / name, std::ios::binary) << masked(readFile(dir / name));
+                std::ofstream(goldenDir / name, std::ios::binary) << maskedRunFile(readFile(dir / name));
             continue;
         }
         const bool kept = fs::exists(goldenDir / name);
@@ -103,7 +87,7 @@ TEST_P(GoldenRuns, EveryFileOfTheRunMatchesItsGoldenCopy)
                                                      : " has a golden copy but was not written");
         if (!written)
             continue;
-        const auto actual = splitLines(masked(readFile(dir / name)));
+        const auto actual = splitLines(maskedRunFile(readFile(dir / name)));
         const auto expected = splitLines(readFile(goldenDir / name));
         const std::size_t common = std::min(actual.size(), expected.size());
         std::size_t differing = 0;

@@ -14,13 +14,16 @@
 #include <string>
 #include <vector>
 
-#include "tests/test_files.h"
+#include "tests/cli/run_files.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
+using dravik::test::maskedRunFile;
+using dravik::test::ProgramResult;
 using dravik::test::readFile;
+using dravik::test::runProgram;
 using dravik::test::splitLines;
 
 const fs::path kBinDir = DRAVIK_BIN_DIR;
@@ -29,41 +32,7 @@ const fs::path kEngine = kBinDir / "Dravik2012_DLL.so";
 
 fs::path scratchFolder(const std::string& suffix = "")
 {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    const fs::path dir = fs::path(DRAVIK_TEST_TMP_DIR) / "cli"
-        / (std::string(info->test_suite_name()) + "." + info->name() + suffix);
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
-}
-
-std::string quoted(const fs::path& p)
-{
-    return "'" + p.string() + "'";
-}
-
-struct ProgramResult {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
-
-// Runs the program with `arguments` in `workDir`, capturing both outputs.
-ProgramResult runProgram(const fs::path& program, const std::string& arguments,
-                         const fs::path& workDir, const std::string& environment = "")
-{
-    const fs::path outFile = workDir / "stdout.txt";
-    const fs::path errFile = workDir / "stderr.txt";
-    const std::string command = "cd " + quoted(workDir) + " && " + environment + " "
-        + quoted(program) + " " + arguments + " >" + quoted(outFile) + " 2>" + quoted(errFile);
-    const int status = std::system(command.c_str());
-    ProgramResult result;
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    result.out = readFile(outFile);
-    result.err = readFile(errFile);
-    fs::remove(outFile);
-    fs::remove(errFile);
-    return result;
+    return dravik::test::scratchFolder("cli", suffix);
 }
 
 fs::path copyExample(const std::string& name, const fs::path& dir)
@@ -71,22 +40,6 @@ fs::path copyExample(const std::string& name, const fs::path& dir)
     fs::copy_file(fs::path(DRAVIK_EXAMPLES_DIR) / name, dir / name,
                   fs::copy_options::overwrite_existing);
     return dir / name;
-}
-
-const std::regex kDateLine(
-    "               Date:  (January|February|March|April|May|June|July|August|September|"
-    "October|November|December) [0-3][0-9], [0-9]{4}     Time:  [0-2][0-9]:[0-5][0-9]:[0-5][0-9]");
-
-// The report with its date line (line 20) replaced by a marker.
-std::string masked(std::string report)
-{
-    auto lines = splitLines(report);
-    if (lines.size() >= 20 && std::regex_match(lines[19], kDateLine))
-        lines[19] = "@DATE LINE@";
-    std::string text;
-    for (const auto& line : lines)
-        text += line + "\n";
-    return text;
 }
 
 // Keeps the working directory of the test process and restores it.
@@ -121,10 +74,11 @@ TEST(RunCommand, ExampleReportStartsWithHeadingFileSectionDateAndEcho)
     const ProgramResult run = runProgram(kProgram, "run example.dkd", dir);
     ASSERT_NE(run.exitCode, -1);
 
-    std::string golden = readFile(fs::path(DRAVIK_SOURCE_DIR) / "tests/cli/golden/example_report_head.txt");
-    golden.replace(golden.find("@DIRECTORY@"), 11, fs::canonical(dir).string() + "/");
-    const auto expected = splitLines(golden);
-    const auto actual = splitLines(masked(readFile(dir / "example.dko")));
+    const auto expected = splitLines(readFile(fs::path(DRAVIK_SOURCE_DIR) / "tests/cli/golden/example_report_head.txt"));
+    const std::string report = readFile(dir / "example.dko");
+    const auto actual = splitLines(maskedRunFile(report));
+    ASSERT_GE(splitLines(report).size(), 9u) << report;
+    EXPECT_EQ(splitLines(report)[8], "     Path to file locations      : " + fs::canonical(dir).string() + "/");
     ASSERT_GE(actual.size(), expected.size()) << readFile(dir / "example.dko");
     for (std::size_t k = 0; k < expected.size(); ++k)
         EXPECT_EQ(actual[k], expected[k]) << "report line " << k + 1;
@@ -269,7 +223,7 @@ TEST(EngineEntry, TwoRunsInOneProcessMatchTwoProcesses)
     const fs::path b = copyExample("layered_water_table.dkd", dirB);
 
     auto outputs = [](const fs::path& data) {
-        return masked(readFile(fs::path(data).replace_extension(".dko"))) + "\f"
+        return maskedRunFile(readFile(fs::path(data).replace_extension(".dko"))) + "\f"
             + readFile(fs::path(data).replace_extension(".dkp")) + "\f"
             + readFile(fs::path(data).replace_extension(".dkr"));
     };

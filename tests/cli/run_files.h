@@ -1,0 +1,66 @@
+// Shared by the command-line tests: running a program with captured output,
+// and the masking of the two report lines that differ between two runs of one
+// data file (the folder on "Path to file locations" and the date and time).
+#pragma once
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <regex>
+#include <string>
+
+#include "tests/test_files.h"
+
+namespace dravik::test {
+
+// The report's folder line and its date/time line carry the only values that
+// differ between two runs of one data file.
+inline std::string maskedRunFile(const std::string& text)
+{
+    static const std::regex folderLine("^(     Path to file locations      : ).*$");
+    static const std::regex dateLine("^( +Date:  ).*(     Time:  )[0-2][0-9]:[0-5][0-9]:[0-5][0-9]$");
+    std::string out;
+    for (const auto& line : splitLines(text)) {
+        std::string kept = std::regex_replace(line, folderLine, "$1@FOLDER@");
+        kept = std::regex_replace(kept, dateLine, "$1@DATE@$2@TIME@");
+        out += kept + "\n";
+    }
+    return out;
+}
+
+inline std::string shellQuoted(const std::filesystem::path& p)
+{
+    std::string quoted = "'";
+    for (char c : p.string())
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+struct ProgramResult {
+    int exitCode = -1;  // -1: ended by a signal
+    std::string out;
+    std::string err;
+};
+
+// Runs the program with `arguments` (already quoted for the shell) in
+// `workDir`, capturing both outputs in files beside it named after `tag`.
+inline ProgramResult runProgram(const std::filesystem::path& program, const std::string& arguments,
+                                const std::filesystem::path& workDir, const std::string& environment = "",
+                                const std::string& tag = "")
+{
+    const std::filesystem::path outFile = workDir / (".stdout" + tag + ".txt");
+    const std::filesystem::path errFile = workDir / (".stderr" + tag + ".txt");
+    const std::string command = "cd " + shellQuoted(workDir) + " && " + environment + " " + shellQuoted(program)
+                              + " " + arguments + " >" + shellQuoted(outFile) + " 2>" + shellQuoted(errFile);
+    const int status = std::system(command.c_str());
+    ProgramResult result;
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    result.out = readFile(outFile);
+    result.err = readFile(errFile);
+    std::filesystem::remove(outFile);
+    std::filesystem::remove(errFile);
+    return result;
+}
+
+} // namespace dravik::test
