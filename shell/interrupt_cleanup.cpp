@@ -82,7 +82,8 @@ extern "C" void onTerminatingSignal(int signalNumber)
 
 void installHandlers()
 {
-    for (int signalNumber : {SIGINT, SIGTERM, SIGHUP}) {
+    // SIGPIPE: the reader of the output went away (`dravik run | head`).
+    for (int signalNumber : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) {
         struct sigaction action {};
         action.sa_handler = onTerminatingSignal;
         sigemptyset(&action.sa_mask);

@@ -1,5 +1,5 @@
 // Files that must not outlive a run that is stopped from outside: Ctrl+C,
-// SIGINT or SIGTERM on Linux; Ctrl+C, Ctrl+Break or closing the console on
+// SIGINT, SIGTERM, SIGHUP or a closed output pipe (SIGPIPE) on Linux; Ctrl+C, Ctrl+Break or closing the console on
 // Windows. While a TRemoveOnInterrupt is alive, its file is removed when such
 // an interrupt ends the program; the program then ends as the interrupt asks.
 //

@@ -194,7 +194,7 @@ TEST(PlotCommand, BadArgumentsAndFilesAreRefusedWithTheirReason)
         {"plot damaged.dkp --graph skin --out x.png", 65,
          "dravik plot: An error occured in running the main program."},
         {"plot pier.dkd --graph skin --out missing/x.png", 73,
-         "dravik plot: Cannot write the image file missing/x.png."},
+         "dravik plot: Cannot write the image file missing/x.png: No such file or directory."},
     };
     for (const Case& c : cases) {
         const Result r = run(c.arguments, dir);

@@ -212,9 +212,9 @@ TEST(RunFolder, AnInterruptedRunLeavesNoFileListOrLock)
     ::close(console[1]);
     const bool running = eventually([&] { return fs::exists(dir / "names.dat"); });
     ::kill(child, SIGTERM);
-    ::close(console[0]);
     int status = 0;
     ::waitpid(child, &status, 0);
+    ::close(console[0]);
     ASSERT_TRUE(running) << "the run never wrote names.dat";
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
     EXPECT_FALSE(fs::exists(dir / "names.dat"));

@@ -305,7 +305,7 @@ TEST(PlotPainter, SavedFilesHaveTheirSizeAndFormat)
               SaveGraphFile(plot, dir + "/x.gif", {}));
     EXPECT_EQ("The width and the height must be at least 2 in.", SaveGraphFile(plot, dir + "/s.png", {1.5, 4, 72}));
     EXPECT_EQ("The resolution must be 10 to 2400 pixels per inch.", SaveGraphFile(plot, dir + "/s.png", {6, 4, 9}));
-    EXPECT_EQ("Cannot write the image file " + dir + "/missing/x.png.",
+    EXPECT_EQ("Cannot write the image file " + dir + "/missing/x.png: No such file or directory.",
               SaveGraphFile(plot, dir + "/missing/x.png", {}));
 }
 
