@@ -103,12 +103,11 @@ std::vector<SummaryLine> DesignSummaryLines(const RunResults& results, std::size
             lines.push_back({"Shaft analysed", length(design.length)});
     }
     if (design.hasRow) {
-        const std::string at = " at " + length(design.length);
-        lines.push_back({"Ultimate side resistance QS" + at, force(design.side, CapacityColumn::Side)});
-        lines.push_back({(style.uplift ? "Weight of the shaft WT" : "Ultimate base resistance QB") + at,
+        lines.push_back({"Ultimate side resistance QS", force(design.side, CapacityColumn::Side)});
+        lines.push_back({style.uplift ? "Weight of the shaft WT" : "Ultimate base resistance QB",
                          force(design.base, CapacityColumn::Base)});
-        lines.push_back({"Ultimate capacity QU" + at, force(design.ultimate, CapacityColumn::Ultimate)});
-        lines.push_back({(style.lrfd ? "Factored resistance LRFD QU" : "Allowable load QDN") + at,
+        lines.push_back({"Ultimate capacity QU", force(design.ultimate, CapacityColumn::Ultimate)});
+        lines.push_back({style.lrfd ? "Factored resistance LRFD QU" : "Allowable load QDN",
                          force(design.resistance, DesignResistanceColumn(style))});
         if (design.fromPlotData)
             lines.push_back({"Source of these values",
@@ -116,19 +115,21 @@ std::vector<SummaryLine> DesignSummaryLines(const RunResults& results, std::size
     }
 
     const SettlementSummary settlement = results.settlement(index);
-    const std::string head = "Settlement at " + settlement.load.description + " (" +
-                             plainNumber(settlement.load.load, separator) + forceUnit(style) + ")";
     if (d.curves.empty()) {
-        lines.push_back({head, d.curvesNote.empty() ? std::string("no load-settlement curve") : d.curvesNote});
-    } else if (const LoadSettlementCurve* rock = d.curve(CurveKind::Rock)) {
-        lines.push_back({head + ", rock socket curve", settlementText(settlement.averaged, rock, style, separator)});
+        lines.push_back({"Settlement", d.curvesNote.empty() ? std::string("no load-settlement curve") : d.curvesNote});
     } else {
-        lines.push_back({head + ", averaged curve",
-                         settlementText(settlement.averaged, d.curve(CurveKind::Averaged), style, separator)});
-        lines.push_back({head + ", upper bound",
-                         settlementText(settlement.upper, d.curve(CurveKind::UpperBound), style, separator)});
-        lines.push_back({head + ", lower bound",
-                         settlementText(settlement.lower, d.curve(CurveKind::LowerBound), style, separator)});
+        lines.push_back({"Settlement read at", settlement.load.description + ", " +
+                                                   plainNumber(settlement.load.load, separator) + forceUnit(style)});
+        if (const LoadSettlementCurve* rock = d.curve(CurveKind::Rock)) {
+            lines.push_back({"Settlement, rock socket curve", settlementText(settlement.averaged, rock, style, separator)});
+        } else {
+            lines.push_back({"Settlement, averaged curve",
+                             settlementText(settlement.averaged, d.curve(CurveKind::Averaged), style, separator)});
+            lines.push_back({"Settlement, upper bound",
+                             settlementText(settlement.upper, d.curve(CurveKind::UpperBound), style, separator)});
+            lines.push_back({"Settlement, lower bound",
+                             settlementText(settlement.lower, d.curve(CurveKind::LowerBound), style, separator)});
+        }
     }
 
     if (results.mostEfficient) {

@@ -4,6 +4,7 @@
 
 #include "components/mdi_child_widget.h"
 #include "dravik_version.h"
+#include "shell/main_form_results.h"
 #include "components/plot_form.h"
 #include "components/table_form.h"
 #include "shell/design_load_dialog.h"
@@ -170,6 +171,9 @@ TMainForm::TMainForm(Options options, QWidget* parent) : QMainWindow(parent), op
     createActions();
     createMenus();
     createToolBar();
+    results_ = new TMainFormResults(*this);
+    results_->Install(menuFile_, menuFile_->actions().value(menuFile_->actions().indexOf(actSaveAs_) + 1),
+                      menuComputation_, menuGraphics_, toolBar_, toolBar_->findChild<QAction*>(QStringLiteral("tbOutput")));
     readSettings();
     startProject(options_.Arguments);
     setAcceptDrops(true);
@@ -258,6 +262,7 @@ void TMainForm::startProject(const QStringList& arguments)
     }
     updateCaption();
     applyDesignMethod();
+    results_->Refresh();
 }
 
 // ---------------------------------------------------------------- actions
@@ -444,7 +449,7 @@ void TMainForm::createToolBar()
     toolBar_->addSeparator();
     button(QStyle::SP_MediaPlay, tr("Run Data File"), "tbRun", [this] { RunAnalysis(); });
     button(QStyle::SP_FileDialogDetailedView, tr("Soil layer Data"), "tbSoil", [this] { ShowSoilTable(); });
-    button(QStyle::SP_FileDialogContentsView, tr("View Output"), "tbOutput", [this] { EditOutputText(); });
+    button(QStyle::SP_FileDialogContentsView, tr("View Output"), "tbOutput", [this] { results_->ShowReportViewer(); });
     button(QStyle::SP_DirIcon, tr("View Soil Profile"), "tbProfile", [this] { ShowElevationView(); });
     toolBar_->addSeparator();
     tbCombine_ = button(QStyle::SP_ArrowDown, tr("Combined Plot (Ultimate)"), "tbCombine",

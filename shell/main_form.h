@@ -45,6 +45,7 @@ class QUrl;
 namespace dravik {
 
 class TEngineRun;
+class TMainFormResults;
 class TProgramData;
 
 class TMainForm : public QMainWindow, public TDialogHost {
@@ -152,6 +153,11 @@ public:
     void EditInputText();
     void EditRunNotes();
     void EditOutputText();
+    // Opens a file in the external text editor; tells the user when it cannot.
+    void OpenInEditor(const QString& path);
+
+    // The results window, the report viewer and the export of the results.
+    TMainFormResults& Results() { return *results_; }
 
     // Calls the deactivation handler of the active child window, so that a
     // dialog stores its values. False when the child refused (a wrong entry).
@@ -181,7 +187,6 @@ private:
     void applyDesignMethod();
     void addRecentFile(const QString& fileName);
     void reloadOpenDialogs(bool unitDialogsOnly);
-    void openInEditor(const QString& path);
     void openHelpFile(const QString& fileName);
     QString runFilePath(const char* extension) const;
     bool runEngine();
@@ -208,6 +213,7 @@ private:
     std::unique_ptr<TProgramData> project_;
     std::unique_ptr<TResultGraphs> graphs_;
     std::unique_ptr<TEngineRun> run_;  // exists only during a run, holds its folder
+    TMainFormResults* results_ = nullptr;  // a child object of the window
 
     QString wordProcessor_;
     QStringList recentFiles_;

@@ -3,6 +3,7 @@
 #include "shell/main_form.h"
 
 #include "shell/main_form_names.h"
+#include "shell/main_form_results.h"
 #include "shell/program_data.h"
 #include "units/info_box_widget.h"
 
@@ -63,6 +64,7 @@ void TMainForm::FileNew()
     }
     setPlotsLoaded(false);
     applyDesignMethod();
+    results_->Refresh();
 }
 
 void TMainForm::FileOpen()
@@ -105,6 +107,7 @@ void TMainForm::openFile(const QString& fileName, bool olderLayout, bool updateR
     if (updateRecent)
         addRecentFile(path);
     applyDesignMethod();
+    results_->Refresh();
 }
 
 void TMainForm::OpenDroppedFile(const QString& fileName)
@@ -149,6 +152,7 @@ bool TMainForm::FileSaveAs()
         }
     }
     setPlotsLoaded(false);
+    results_->Refresh();
     return written;
 }
 

@@ -4,6 +4,7 @@
 
 #include "components/plot_form.h"
 #include "shell/engine_run.h"
+#include "shell/main_form_results.h"
 #include "shell/main_form_names.h"
 #include "shell/program_data.h"
 #include "shell/side_view.h"
@@ -27,6 +28,8 @@ using main_form_detail::nativeFileName;
 namespace {
 
 const QString kEditorFailed = QStringLiteral("An error occurred in running the Word Processor");
+const QString kEditorHint =
+    QStringLiteral("Choose the text editor under Data, Control Options, or with Text Editor... in the report viewer.");
 const QString kInitFailed = QStringLiteral("Attempt to initialize DLL failed");
 const QString kReinit = QStringLiteral("Attempt to reinitialize DLL");
 const QString kCompleted = QStringLiteral("Computations are completed.");
@@ -106,6 +109,7 @@ bool TMainForm::runEngine()
     setPlotsLoaded(false);
     if (QFileInfo::exists(runFilePath(".dkp")))
         importPlotData(true);
+    results_->Refresh();
     return true;
 }
 
@@ -183,15 +187,15 @@ void TMainForm::ShowElevationView()
 
 // ---------------------------------------------------------------- text editor and help
 
-void TMainForm::openInEditor(const QString& path)
+void TMainForm::OpenInEditor(const QString& path)
 {
     if (!hooks_.StartProgram(wordProcessor_, {path}))
-        ShowInformation(this, kEditorFailed);
+        ShowInformation(this, kEditorFailed + QLatin1Char('\n') + kEditorHint);
 }
 
-void TMainForm::EditInputText() { openInEditor(nativeFileName(project_->FileName)); }
-void TMainForm::EditRunNotes() { openInEditor(runFilePath(".dkr")); }
-void TMainForm::EditOutputText() { openInEditor(runFilePath(".dko")); }
+void TMainForm::EditInputText() { OpenInEditor(nativeFileName(project_->FileName)); }
+void TMainForm::EditRunNotes() { OpenInEditor(runFilePath(".dkr")); }
+void TMainForm::EditOutputText() { OpenInEditor(runFilePath(".dko")); }
 
 void TMainForm::openHelpFile(const QString& fileName)
 {

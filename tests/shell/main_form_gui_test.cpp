@@ -252,14 +252,17 @@ TEST_F(MainFormTest, TextEditorGetsThePathAsOneArgument)
     ASSERT_EQ(started_.size(), 1u);
     EXPECT_EQ(started_[0].program, QStringLiteral("/opt/editor/bin/edit"));
     EXPECT_EQ(started_[0].arguments, QStringList{job});
-    action("tbOutput")->trigger();
+    action("actEditOutput")->trigger();
     ASSERT_EQ(started_.size(), 2u);
     EXPECT_EQ(started_[1].arguments, QStringList{path(QStringLiteral("pier \"A\" 3.dko"))});
     EXPECT_TRUE(boxes_.Texts().isEmpty());
 
     programStarts_ = false;
     action("actEditNotes")->trigger();
-    EXPECT_EQ(boxes_.Texts(), QStringList{QStringLiteral("An error occurred in running the Word Processor")});
+    ASSERT_EQ(boxes_.Texts().size(), 1);
+    EXPECT_EQ(boxes_.Texts()[0], QStringLiteral("An error occurred in running the Word Processor\n"
+                                                 "Choose the text editor under Data, Control Options, or with Text "
+                                                 "Editor... in the report viewer."));
 }
 
 TEST_F(MainFormTest, MenusFollowTheProjectState)

@@ -253,14 +253,18 @@ TEST(ResultsExport, DesignSummaryOfAProposedLength)
     const auto lines = summaryOf(goldenRun("example"), 0);
     EXPECT_EQ("3 ft", lines.at("Stem diameter"));
     EXPECT_EQ("40.0 ft", lines.at("Proposed length"));
-    EXPECT_EQ("341.66 tons", lines.at("Ultimate capacity QU at 40 ft"));
-    EXPECT_EQ("130.44 tons", lines.at("Allowable load QDN at 40 ft"));
-    EXPECT_EQ("0.0775 in", lines.at("Settlement at the allowable load QDN (130.44 tons), averaged curve"));
-    EXPECT_EQ("0.0592 in", lines.at("Settlement at the allowable load QDN (130.44 tons), upper bound"));
-    EXPECT_EQ("0.116 in", lines.at("Settlement at the allowable load QDN (130.44 tons), lower bound"));
+    EXPECT_EQ("248.27 tons", lines.at("Ultimate side resistance QS"));
+    EXPECT_EQ("93.40 tons", lines.at("Ultimate base resistance QB"));
+    EXPECT_EQ("341.66 tons", lines.at("Ultimate capacity QU"));
+    EXPECT_EQ("130.44 tons", lines.at("Allowable load QDN"));
+    EXPECT_EQ("the allowable load QDN, 130.44 tons", lines.at("Settlement read at"));
+    EXPECT_EQ("0.0775 in", lines.at("Settlement, averaged curve"));
+    EXPECT_EQ("0.0592 in", lines.at("Settlement, upper bound"));
+    EXPECT_EQ("0.116 in", lines.at("Settlement, lower bound"));
     EXPECT_EQ("stem 3 ft, base 3 ft, length 40 ft, volume 10.47 cu yd, QU 341.66 tons, QU/volume 32.62 tons/cu yd",
               lines.at("Most efficient shaft of the run"));
     EXPECT_EQ(0u, lines.count("Deepest shaft analysed"));
+    EXPECT_EQ(0u, lines.count("Shaft analysed"));
 }
 
 TEST(ResultsExport, DesignSummaryOfADesignLoadInRock)
@@ -272,8 +276,58 @@ TEST(ResultsExport, DesignSummaryOfADesignLoadInRock)
     const auto lines = summaryOf(goldenRun("decomposed_rock_tip"), 0);
     EXPECT_EQ("2500.0 kN", lines.at("Design load"));
     EXPECT_EQ("16.5 m", lines.at("Design length"));
-    EXPECT_EQ("2508.0 kN", lines.at("Allowable load QDN at 16.5 m"));
-    EXPECT_EQ("0.00419 m", lines.at("Settlement at the design load (2500 kN), rock socket curve"));
+    EXPECT_EQ("2508.0 kN", lines.at("Allowable load QDN"));
+    EXPECT_EQ("the design load, 2500 kN", lines.at("Settlement read at"));
+    EXPECT_EQ("0.00419 m", lines.at("Settlement, rock socket curve"));
+}
+
+TEST(ResultsExport, DesignSummaryOfAnUpliftDesignLoadByLrfd)
+{
+    // uplift_lrfd, 2.5 ft stem, design load 120.0 tons: the row at 41.0 ft of
+    // uplift_lrfd.dko (QS 218.87, WT 10.35, QU 229.22, LRFD QU 123.76) and the
+    // curves of uplift_lrfd.dkp around 120 tons:
+    //   averaged (80.6, 0.0403) (128, 0.0756): 0.0403 + 39.4/47.4 × 0.0353 = 0.069642 in
+    //   upper    (114, 0.0463)  (168, 0.0837): 0.0463 + 6/54 × 0.0374     = 0.050456 in
+    const auto lines = summaryOf(goldenRun("uplift_lrfd"), 0);
+    EXPECT_EQ("120.0 tons", lines.at("Design load"));
+    EXPECT_EQ("41 ft", lines.at("Design length"));
+    EXPECT_EQ("218.87 tons", lines.at("Ultimate side resistance QS"));
+    EXPECT_EQ("10.35 tons", lines.at("Weight of the shaft WT"));
+    EXPECT_EQ("229.22 tons", lines.at("Ultimate capacity QU"));
+    EXPECT_EQ("123.76 tons", lines.at("Factored resistance LRFD QU"));
+    EXPECT_EQ("the design load, 120 tons", lines.at("Settlement read at"));
+    EXPECT_EQ("0.0696 in", lines.at("Settlement, averaged curve"));
+    EXPECT_EQ("0.0505 in", lines.at("Settlement, upper bound"));
+    EXPECT_EQ(0u, lines.count("Ultimate base resistance QB"));
+}
+
+TEST(ResultsExport, DesignSummarySaysWhereAValueIsMissingOrLessPrecise)
+{
+    // One diameter, proposed depth 12.0 ft, rows printed at 5 and 10 ft only;
+    // the plot data ends at 12 ft with QDN 16.7 tons, and its rock curve's
+    // loads reach only 15 tons.
+    const std::string report =
+        "     PROPOSED DEPTH =      12.0 FT\n"
+        "     DRILLED SHAFT INFORMATION\n"
+        "      DIAMETER OF STEM          =    3.000  FT.\n"
+        "      DIAMETER OF BASE          =    4.500  FT.\n"
+        "     LENGTH  VOLUME     QS      QB      QU       QBD      QDN      QU/VOLUME\n"
+        "     (FEET)  (CU.YDS) (TONS)   (TONS)  (TONS)   (TONS)   (TONS)  (TONS/CU.YDS)\n"
+        "      5.0     1.31     2.00    20.00    22.00     8.67     6.80     16.79\n"
+        "     10.0     2.62    10.00    30.00    40.00    20.00    14.00     15.27\n";
+    std::string plot = " 1 5 0\n 0 0 0 0 0 0 0\n 5 0 0 0 0 0 0\n 5 2 20 22 0.8 6.67 6.8\n"
+                       " 10 10 30 40 4 10 14\n 12 14.2 33.1 47.3 5.68 11.0 16.7\n";
+    for (int k = 1; k <= 15; ++k)
+        plot += " " + std::to_string(k) + " " + std::to_string(0.01 * k) + " 0 0\n";
+    const auto lines = summaryOf(RunResultsFromText(report, plot, ""), 0);
+    EXPECT_EQ("3 ft", lines.at("Stem diameter"));
+    EXPECT_EQ("4.5 ft", lines.at("Base diameter"));
+    // The plot data's value, written with the report's decimals of the column.
+    EXPECT_EQ("16.70 tons", lines.at("Allowable load QDN"));
+    EXPECT_EQ("the plot-data file, three significant digits (the report prints no row at this length)",
+              lines.at("Source of these values"));
+    EXPECT_EQ("beyond the computed curve (its largest load is 15 tons)", lines.at("Settlement, rock socket curve"));
+    EXPECT_EQ("not stated in the report", lines.at("Most efficient shaft of the run"));
 }
 
 }  // namespace
