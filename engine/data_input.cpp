@@ -297,7 +297,18 @@ float defaultCoefficientAt(const Layer& layer, float depthFt, float blowCount)
     }
 }
 
-void applyDefaultCoefficients(ProblemModel& model)
+// A default α taken where cu/pa is beyond the range of the α rule: one
+// run-notes line for the layer boundary.
+void noteAlphaBeyondRule(float cuPsf, bool top, int layerNo, OutputStreams& out)
+{
+    if (!clayAlphaBeyondRule(cuPsf))
+        return;
+    out.notes.text("     CU/PA =").f(clayStrengthRatio(cuPsf), 7, 2).text(boundaryPlace(top, layerNo))
+        .line(" IS OUTSIDE THE RANGE OF THE ALPHA RULE;"
+              " THE MATERIAL MAY BEHAVE AS A COHESIVE INTERMEDIATE GEOMATERIAL");
+}
+
+void applyDefaultCoefficients(ProblemModel& model, OutputStreams& out)
 {
     for (int k = 1; k <= model.layerCount; ++k) {
         Layer& layer = model.fileLayer(k);
@@ -308,6 +319,8 @@ void applyDefaultCoefficients(ProblemModel& model)
         if (layer.soilType == kClay || layer.soilType == kShale) {
             layer.coefficient.top = clayAlphaFromCu(layer.cuPsf.top);
             layer.coefficient.bottom = clayAlphaFromCu(layer.cuPsf.bottom);
+            noteAlphaBeyondRule(layer.cuPsf.top, true, k, out);
+            noteAlphaBeyondRule(layer.cuPsf.bottom, false, k, out);
         } else {
             layer.coefficient.top = defaultCoefficientAt(layer, layer.topDepthFt, layer.sptN.top);
             layer.coefficient.bottom =
@@ -394,7 +407,7 @@ int loadInputOrThrow(ProblemModel& model, FreeFormatReader& in, OutputStreams& o
         return kRunProfileTooLarge;
     }
 
-    applyDefaultCoefficients(model);
+    applyDefaultCoefficients(model, out);
     applyDefaultNc(model);
 
     if (!model.isLrfd())

@@ -25,7 +25,6 @@ constexpr float kGravelBetaDecayPerMetre = 0.085f;
 constexpr float kClayAlphaMax = 0.55f;
 constexpr float kClayAlphaSlope = 0.1f;
 constexpr float kClayAlphaRatioStart = 1.5f;   // cu/pa where α starts to fall
-constexpr float kClayAlphaRatioEnd = 2.5f;     // cu/pa where the fall ends
 
 constexpr float kNcAtSurface = 6.0f;
 constexpr float kNcDepthFactor = 0.2f;
@@ -60,10 +59,21 @@ float gravelBetaAtDepth(float depthFt)
     return std::clamp(beta, kDefaultCoefficientMin, kGravelBetaMax);
 }
 
+float clayStrengthRatio(float cuPsf)
+{
+    return cuPsf / kAtmosphericPressurePsf;
+}
+
+bool clayAlphaBeyondRule(float cuPsf)
+{
+    return clayStrengthRatio(cuPsf) >= kClayAlphaRuleEndRatio;
+}
+
 float clayAlphaFromCu(float cuPsf)
 {
-    const float ratio = std::clamp(cuPsf / kAtmosphericPressurePsf, kClayAlphaRatioStart,
-                                   kClayAlphaRatioEnd);
+    const float ratio = clayStrengthRatio(cuPsf);
+    if (ratio <= kClayAlphaRatioStart || ratio >= kClayAlphaRuleEndRatio)
+        return kClayAlphaMax;
     return kClayAlphaMax - kClayAlphaSlope * (ratio - kClayAlphaRatioStart);
 }
 

@@ -34,11 +34,21 @@ float gravellySandBetaAtDepth(float depthFt);
 float gravelBetaAtDepth(float depthFt);
 
 // Clay and shale, α method (O'Neill and Reese 1999), with ψ = cu / pa:
-//   α = 0.55 for ψ ≤ 1.5; α = 0.55 − 0.1 (ψ − 1.5) for 1.5 < ψ < 2.5; α = 0.45 for ψ ≥ 2.5.
-// The recommendation ends at ψ = 2.5; beyond it α is held at the value it has
-// reached there rather than jumping back up to 0.55, which would overstate the
-// side resistance of the stiffest clays.
+//   α = 0.55 for ψ ≤ 1.5; α = 0.55 − 0.1 (ψ − 1.5) for 1.5 < ψ < 2.5; α = 0.55 for ψ ≥ 2.5.
+// The rule is published for ψ up to 2.5; beyond it the material may behave as
+// a cohesive intermediate geomaterial, and the published value 0.55 is taken
+// (stored projects and their results rely on it). `clayAlphaBeyondRule` tells
+// where that is the case, so the run can say so.
 float clayAlphaFromCu(float cuPsf);
+
+// ψ = cu / pa at which the α rule ends.
+inline constexpr float kClayAlphaRuleEndRatio = 2.5f;
+
+// cu / pa (cu in psf).
+float clayStrengthRatio(float cuPsf);
+
+// True when ψ = cu/pa ≥ 2.5, where α is taken beyond the range of the rule.
+bool clayAlphaBeyondRule(float cuPsf);
 
 // Bearing capacity factor of clay (cap 9) and shale (cap 7):
 //   Nc = 6 (1 + 0.2 z / D), D the first stem diameter (ft).

@@ -261,6 +261,34 @@ TEST(Capacity, SandByKWithTheBaseFromTheFrictionAngle)
     EXPECT_NEAR(57.536f, rowAt(c, 20.0f).sideTons, 5e-3f);   // 0.27398·210
 }
 
+TEST(Capacity, StiffClayBeyondTheAlphaRuleTakesThePublishedAlphaAndSaysSo)
+{
+    // Clay of cu = 6000 psf (cu/pa = 6000/2116.8 = 2.83, beyond the α rule's
+    // end at 2.5) without α: α = 0.55 at both boundaries. D = 3 ft:
+    // P = 3.142·3 = 9.426 ft, f = 0.55·6000/2000 = 1.65 tsf, 15.553 tons per
+    // foot, QS(20) = 311.06 tons (0.45 would give 254.50). Below it clay of
+    // 5000 psf (cu/pa = 2.36, within the rule) takes α = 0.55 − 0.1·0.862 =
+    // 0.4638 and no note.
+    auto run = load("Stiff clay\n1 \n2 1 1 5 0 2 \n3 3 0 0 0 0 4000000\n2 100 20 2 3\n"
+                    "2 40 \n0 120 0.0 6000 0 0 0 1 1 \n0 120 0.0 6000 0 0 0 1 1 \n0 0\n"
+                    "2 60 \n0 120 0.0 5000 0 0 0 1 1 \n0 120 0.0 5000 0 0 0 1 1 \n0 0\n");
+    EXPECT_FLOAT_EQ(0.55f, run->model.fileLayer(1).coefficient.top);
+    EXPECT_FLOAT_EQ(0.55f, run->model.fileLayer(1).coefficient.bottom);
+    EXPECT_NEAR(0.4638f, run->model.fileLayer(2).coefficient.top, 1e-4f);
+    const DiameterCapacity c = run->diameter(3.0f);
+    EXPECT_NEAR(311.06f, rowAt(c, 20.0f).sideTons, 0.02f);
+    const std::string beyond = " IS OUTSIDE THE RANGE OF THE ALPHA RULE;"
+                               " THE MATERIAL MAY BEHAVE AS A COHESIVE INTERMEDIATE GEOMATERIAL\n";
+    EXPECT_EQ("     CU/PA =   2.83 AT THE TOP OF LAYER 1" + beyond +
+                  "     CU/PA =   2.83 AT THE BOTTOM OF LAYER 1" + beyond,
+              run->notes.str());
+
+    // A given α is the user's: no default, no note.
+    run = load("Stiff clay\n1 \n2 1 1 5 0 2 \n3 3 0 0 0 0 4000000\n1 100 20 2 3\n"
+               "2 40 \n0 120 0.0 6000 0 0 0 1 1 \n0 120 0.0 6000 0 0 0 1 1 \n0.3 0.3\n");
+    EXPECT_EQ("", run->notes.str());
+}
+
 TEST(Capacity, IgnoredTopCarriesItsOverburden)
 {
     // TOPLEN 5 ft, water at 3 ft: σv'(5) = 120·5 − (5 − 3)·62.4 = 475.2 psf;

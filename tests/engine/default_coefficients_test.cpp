@@ -50,11 +50,16 @@ TEST(DefaultCoefficients, ClayAlphaFromUndrainedStrength)
         {4000, 0.511f, "cu/pa = 1.8896: 0.55 - 0.1*0.3896"},
         {2.0f * pa, 0.50f, "cu/pa = 2.0: 0.55 - 0.05"},
         {2.4f * pa, 0.46f, "cu/pa = 2.4: 0.55 - 0.09"},
-        {2.5f * pa, 0.45f, "cu/pa = 2.5: end of the falling branch"},
-        {8000, 0.45f, "cu/pa = 3.78: held at 0.45, no jump back to 0.55"},
+        {2.49f * pa, 0.451f, "cu/pa = 2.49, just below the end of the rule: 0.55 - 0.099"},
+        {2.5f * pa, 0.55f, "cu/pa = 2.5: beyond the rule the published 0.55"},
+        {6000, 0.55f, "cu/pa = 2.83: 0.55"},
+        {8000, 0.55f, "cu/pa = 3.78: 0.55"},
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_NEAR(clayAlphaFromCu(c.cuPsf), c.alpha, 5e-4f) << c.why;
+        // The run notes speak of every value at or beyond the end of the rule.
+        EXPECT_EQ(c.cuPsf >= 2.5f * pa, clayAlphaBeyondRule(c.cuPsf)) << c.why;
+    }
 }
 
 TEST(DefaultCoefficients, BearingFactorNcGrowsWithDepthToItsCap)
