@@ -346,7 +346,7 @@ DecomposedRockSettlement decomposedRockSettlementOnModel(ProblemModel& model, co
 
     DecomposedRockSettlement s = decomposedRockSettlement(in);
     for (std::size_t k = 0; k < s.rows.size(); ++k) {
-        LoadSettlementPoint& p = model.rockLoadSettlement[k];
+        LoadSettlementPoint& p = model.rockLoadSettlement()[k];
         p.topLoadTons = s.rows[k].topLoad;
         p.topMovementIn = s.rows[k].topMovement;
         p.tipMovementIn = 0.0f;

@@ -173,7 +173,7 @@ struct DecomposedRockStep {
 DecomposedRockPointResult decomposedRockPointOnModel(const ProblemModel& model, const DecomposedRockStep& step,
                                                      OutputStreams& out);
 
-// Fills `model.rockLoadSettlement` (top loads and movements in output units,
+// Fills table 1 of `model.loadSettlement` (top loads and movements in output units,
 // tip movements zero, tip loads untouched) and writes the heading.
 DecomposedRockSettlement decomposedRockSettlementOnModel(ProblemModel& model, const RockTipShaft& shaft,
                                                          OutputStreams& out);

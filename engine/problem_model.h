@@ -176,8 +176,11 @@ struct ProblemModel {
     LengthTable<float> stepDepthFt;              // z of the walk step stored at k (k − h_bell − BS, before rounding)
 
     // ---- load-settlement results ----------------------------------------
-    LoadSettlementTable rockLoadSettlement{};
-    std::array<LoadSettlementTable, 3> tzLoadSettlement{};
+    // Tables 1, 2 and 3 (averaged, upper bound, lower bound): the t-z solver
+    // fills the table of its curve number; the rock routines fill table 1,
+    // so a rock tip after a soil tip shows its own curve as the averaged one
+    // while tables 2 and 3 keep the last solver run's.
+    std::array<LoadSettlementTable, 3> loadSettlement{};
     int curveCount = 0;              // last t-z curve number of the run (0 or 3)
     int weakRockModulusSamples = 0;          // running mean of the weak-rock core modulus Ei:
     float weakRockModulusSumTsf = 0.0f;      // sample count and sum since the last reset
@@ -186,6 +189,10 @@ struct ProblemModel {
     // ---- run files the analysis itself writes ------------------------------
     std::string tzDataPath;          // TZDATA.DAT beside the data file
     std::shared_ptr<const TzSolution> pendingTzData;  // curves of the last t-z call, written to tzDataPath as the run ends
+
+    // The table the rock routines fill.
+    LoadSettlementTable& rockLoadSettlement() { return loadSettlement[0]; }
+    const LoadSettlementTable& rockLoadSettlement() const { return loadSettlement[0]; }
 
     bool isSI() const { return unitSystem == "SI"; }
     bool isLrfd() const { return designMethod == 1; }

@@ -300,10 +300,10 @@ void writePlotBlock(FixedFormatWriter& plot, const ProblemModel& model, int bloc
         plot.line(line);
     }
     if (curveCount > 1) {
-        for (const LoadSettlementTable& table : model.tzLoadSettlement)
+        for (const LoadSettlementTable& table : model.loadSettlement)
             writeLoadSettlementLines(plot, table);
     } else {
-        writeLoadSettlementLines(plot, model.rockLoadSettlement);
+        writeLoadSettlementLines(plot, model.rockLoadSettlement());
     }
 }
 
@@ -321,7 +321,7 @@ void writeRockLoadSettlementTable(FixedFormatWriter& report, const ProblemModel&
     report.endl();
     report.blanks(22).line(si ? "TOP  LOAD     TOP MOVEMENT        " : "TOP  LOAD     TOP MOVEMENT     ");
     report.blanks(22).line(si ? "   kN              M             " : "   TONS             IN.       ");
-    for (const LoadSettlementPoint& p : model.rockLoadSettlement)
+    for (const LoadSettlementPoint& p : model.rockLoadSettlement())
         report.blanks(13).e(p.topLoadTons, 17, 4).e(p.topMovementIn, 17, 4).endl();
 }
 

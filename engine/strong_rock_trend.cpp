@@ -320,7 +320,7 @@ float runStrongRockTrend(ProblemModel& model, OutputStreams& out, const TrendDes
     writeLoadSettlementHeading(out.report);  // in SI runs too, as the other rock routines
     for (const std::string& note : r.notes)
         out.notes.line(note);
-    model.rockLoadSettlement = r.table;
+    model.rockLoadSettlement() = r.table;
     return r.socketDiameterFt;
 }
 

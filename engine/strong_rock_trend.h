@@ -100,7 +100,7 @@ struct TrendDesignShaft {
 
 StrongRockTrendInput strongRockTrendInput(const ProblemModel& model, const TrendDesignShaft& shaft);
 
-// One call within a run: fills model.rockLoadSettlement, writes the heading
+// One call within a run: fills table 1 of model.loadSettlement, writes the heading
 // and any notes. Returns the socket diameter Ds, which becomes the problem's
 // base diameter.
 float runStrongRockTrend(ProblemModel& model, OutputStreams& out, const TrendDesignShaft& shaft);

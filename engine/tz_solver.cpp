@@ -528,7 +528,7 @@ int runTzSettlement(ProblemModel& model, OutputStreams& out, const TzDesignShaft
         writeTzRunNotes(out.notes, s, si);
         writeTzReportSection(out.report, s, curveNumber, si);
         const int slot = std::clamp(curveNumber, kTrendCurve, kLowerBoundCurve) - 1;
-        model.tzLoadSettlement[static_cast<std::size_t>(slot)] = s.table;
+        model.loadSettlement[static_cast<std::size_t>(slot)] = s.table;
     }
     model.pendingTzData = std::make_shared<const TzSolution>(std::move(s));
     return flag;

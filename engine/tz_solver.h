@@ -123,7 +123,7 @@ TzSolverInput tzSolverInput(const ProblemModel& model, const TzDesignShaft& shaf
 
 // One call of the solver within a run: computes the curve of `curveNumber`,
 // writes the report section and the run notes, stores the table in
-// model.tzLoadSettlement and keeps the call's curves as the content of
+// model.loadSettlement and keeps the call's curves as the content of
 // TZDATA.DAT (model.pendingTzData). Returns the error flag (0 on success);
 // on failure the caller ends the run.
 int runTzSettlement(ProblemModel& model, OutputStreams& out, const TzDesignShaft& shaft,

@@ -637,7 +637,7 @@ WeakRockSettlement weakRockSettlementOnModel(ProblemModel& model, const RockTipS
     storeModulusMean(model, mean);
 
     for (std::size_t k = 0; k < s.rows.size(); ++k) {
-        LoadSettlementPoint& p = model.rockLoadSettlement[k];
+        LoadSettlementPoint& p = model.rockLoadSettlement()[k];
         p.topLoadTons = s.rows[k].topLoad;
         p.topMovementIn = s.rows[k].topMovement;
         p.tipMovementIn = 0.0f;

@@ -267,7 +267,7 @@ struct RockTipShaft {
     float lastPointEffectiveStressPsf = 0.0f;   // σv' there
 };
 
-// Fills `model.rockLoadSettlement` (top loads and movements in output units,
+// Fills table 1 of `model.loadSettlement` (top loads and movements in output units,
 // movements of the tips zero, tip loads untouched) and writes the heading.
 WeakRockSettlement weakRockSettlementOnModel(ProblemModel& model, const RockTipShaft& shaft,
                                              OutputStreams& out);

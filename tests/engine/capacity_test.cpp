@@ -17,6 +17,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace dravik::engine {
 namespace {
@@ -530,6 +531,92 @@ TEST(Capacity, EveryDiameterWritesOneCountedPlotBlock)
     // 3 ft (51.84 + 63.63)/2.6183 = 44.1: the 2 ft shaft is the most efficient.
     EXPECT_NE(std::string::npos, run->report.str().find("  DIAMETER OF STEM       = 2.00 FT.\n"));
     EXPECT_NE(std::string::npos, run->report.str().find("  QU/VOLUME OF CONCRETE  =  54.00 TONS/CU.YD.\n"));
+}
+
+// The load-settlement groups of each block of a plot-data text: one group
+// of 15 lines after a rock tip (F < 2), three after a soil tip.
+std::vector<std::vector<std::vector<std::string>>> plotCurveGroups(const std::string& plot)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(plot);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    std::vector<std::vector<std::vector<std::string>>> blocks;
+    std::size_t k = 0;
+    while (k < lines.size()) {
+        std::istringstream head(lines[k]);
+        int blockCount = 0, points = 0, curveCount = 0;
+        head >> blockCount >> points >> curveCount;
+        k += 1 + 2 + 2 * static_cast<std::size_t>(points - 2);
+        auto& groups = blocks.emplace_back();
+        for (int g = 0; g < (curveCount > 1 ? 3 : 1) && k + 15 <= lines.size(); ++g, k += 15)
+            groups.emplace_back(lines.begin() + static_cast<long>(k), lines.begin() + static_cast<long>(k + 15));
+    }
+    return blocks;
+}
+
+TEST(Capacity, RockTipAfterASoilTipPlotsItsOwnCurveAsTheAveragedOne)
+{
+    // Clay (cu 2000, Nc 9) to 10 ft over rock to 60 ft; design load 5 tons;
+    // bells of RATIO 3 at 15°. The 2 ft stem (h_bell = 4/(2 tan 15°) + 0.25 =
+    // 7.71 ft) carries the load at its first row, 9 ft, in the clay: a soil
+    // tip, three t-z curves. The 2.5 ft stem (h_bell = 9.58 ft) has its first
+    // row at 11 ft, in the rock: its block keeps F = 3, and its first group
+    // must be its own rock curve, while groups 2 and 3 repeat the solver's.
+    const auto data = [](const char* diameters, const std::string& rock) {
+        return std::string("Soil tip, then rock tip\n1 \n1 1 1 1 0 2\n") + diameters +
+               " 3 15 0 0 4000000\n2 100 5 2 3\n"
+               "2 10 \n9 120 0.0 2000 0 0 0 1 1 \n9 120 0.0 2000 0 0 0 1 1 \n0 0\n" + rock;
+    };
+    // The same 2.5 ft shaft alone: DSTART 2.5, so the socket diameter is
+    // given already scaled by D/DSTART = 2.5/2 (2.75 → 3.4375 ft, 0.9 → 1.125 ft).
+    struct Case {
+        const char* rock;
+        std::string afterSoil;   // rock layer of the two-diameter run
+        std::string alone;       // the same rock for the 2.5 ft stem alone
+    };
+    const Case cases[] = {
+        {"strong rock", "7 60 \n300000 500000 2 0.01 2.75 0 2000000 80 0 1 1 \n300000 500000 2 0.01 2.75 0 2000000 80 0 1 1 \n",
+         "7 60 \n300000 500000 2 0.01 3.4375 0 2000000 80 0 1 1 \n300000 500000 2 0.01 3.4375 0 2000000 80 0 1 1 \n"},
+        {"weak rock", "6 60 \n100000 1 6 30 2.75 0 500000 80 0 1 1 \n100000 1 6 30 2.75 0 500000 80 0 1 1 \n",
+         "6 60 \n100000 1 6 30 3.4375 0 500000 80 0 1 1 \n100000 1 6 30 3.4375 0 500000 80 0 1 1 \n"},
+        {"decomposed rock", "5 60 \n125 60 0.3 0 0.9 0 0 1 1 \n125 60 0.3 0 0.9 0 0 1 1 \n",
+         "5 60 \n125 60 0.3 0 1.125 0 0 1 1 \n125 60 0.3 0 1.125 0 0 1 1 \n"},
+    };
+    for (const Case& c : cases) {
+        auto both = load(data("2 2.5", c.afterSoil));
+        ASSERT_EQ(kCapacityCompleted, analyseCapacity(both->model, both->out)) << c.rock << both->notes.str();
+        auto alone = load(data("2.5 2.5", c.alone));
+        ASSERT_EQ(kCapacityCompleted, analyseCapacity(alone->model, alone->out)) << c.rock << alone->notes.str();
+        const auto blocks = plotCurveGroups(both->plot.str());
+        const auto single = plotCurveGroups(alone->plot.str());
+        ASSERT_EQ(2u, blocks.size()) << c.rock;
+        ASSERT_EQ(3u, blocks[0].size()) << c.rock << ": soil tip";
+        ASSERT_EQ(3u, blocks[1].size()) << c.rock << ": F stays 3 for the rest of the run";
+        ASSERT_EQ(1u, single.size()) << c.rock;
+        ASSERT_EQ(1u, single[0].size()) << c.rock << ": rock tip alone";
+        for (std::size_t k = 0; k < 15; ++k) {
+            // Top load and top movement (the averaged curve of the graphs).
+            EXPECT_EQ(single[0][0][k].substr(0, 22), blocks[1][0][k].substr(0, 22)) << c.rock << " line " << k + 1;
+        }
+        EXPECT_EQ(blocks[0][1], blocks[1][1]) << c.rock << ": group 2 repeats the solver's";
+        EXPECT_EQ(blocks[0][2], blocks[1][2]) << c.rock << ": group 3 repeats the solver's";
+        if (std::string(c.rock) == "strong rock") {
+            // Line 1 by hand: Ds = 2.75·1.25 = 3.4375 ft, socket Ls = 11 − 10 = 1 ft,
+            // Em = 0.47·144000 = 67680 tsf, Ec/Em = 4.26 < 10: I = 1.1 − 0.6/3.4375 = 0.92545.
+            // w/D = 0.00018: Qr = 3.4375²·67680·0.00018/0.92545 = 155.55 tons;
+            // wr + ws = 3.4375·0.00018 + 11·155.55/(288000·0.7854·3.4375²) = 0.0012589 ft.
+            // Pass 1 up the clay (Qa = 10·7.855·0.55 = 43.20 tons, lower curve) ends at
+            // 0.0028962 ft, so Qsoil = 43.20·0.0028962/0.017 = 7.36: top 162.91 tons at
+            // 0.0151 in; pass 2 (upper curve) carries 179.63 tons to the top at 0.0360 in.
+            EXPECT_EQ("  0.163E+03  0.151E-01  0.180E+03  0.360E-01", blocks[1][0][0]);
+            const LoadSettlementPoint& p = both->model.loadSettlement[0][0];
+            EXPECT_NEAR(162.91f, p.topLoadTons, 0.02f);
+            EXPECT_NEAR(0.01511f, p.topMovementIn, 2e-5f);
+            EXPECT_NEAR(179.63f, p.tipLoadTons, 0.02f);
+            EXPECT_NEAR(0.03600f, p.tipMovementIn, 2e-5f);
+        }
+    }
 }
 
 TEST(Capacity, MostEfficientShaftByQuPerVolumeInLrfdToo)

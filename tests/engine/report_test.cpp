@@ -184,7 +184,7 @@ TEST(Report, PlotBlockOfTenRows)
     m.designMethod = 2;
     m.curveCount = 0;
     for (int k = 0; k < 15; ++k)
-        m.rockLoadSettlement[static_cast<std::size_t>(k)] = {100.0f, 0.05f, 0.0f, 0.0f};
+        m.rockLoadSettlement()[static_cast<std::size_t>(k)] = {100.0f, 0.05f, 0.0f, 0.0f};
     std::vector<CapacityRow> rows(10);
     for (int k = 0; k < 10; ++k) {
         CapacityRow& r = rows[static_cast<std::size_t>(k)];
@@ -233,7 +233,7 @@ TEST(Report, PlotBlockOfTenRows)
 TEST(Report, RockLoadSettlementTable)
 {
     ProblemModel m;
-    for (auto& p : m.rockLoadSettlement)
+    for (auto& p : m.rockLoadSettlement())
         p = {100.0f, 0.05f, 0.0f, 0.0f};
     std::ostringstream text;
     FixedFormatWriter w(&text);

@@ -302,7 +302,7 @@ TEST(StrongRockTrend, RunWritesTheHeadingInBothUnitSystemsAndSetsTheTable)
             << units;
         EXPECT_EQ(notes.str(), "");
         const float plateau = std::string(units) == "SI" ? 820.0f * 8.896f : 820.0f;
-        EXPECT_NEAR(model.rockLoadSettlement[14].topLoadTons, plateau, 0.1f) << units;
+        EXPECT_NEAR(model.rockLoadSettlement()[14].topLoadTons, plateau, 0.1f) << units;
     }
 }
 

@@ -270,7 +270,7 @@ TEST(TzSolver, FailuresWriteTheirWarningsAndLeaveTheTablesAlone)
         model.lengthFt[k] = static_cast<float>(k);
         model.unitSideResistanceTsf[k] = 0.72f;
     }
-    model.tzLoadSettlement[0][0].topLoadTons = 7.0f;  // must survive a failure
+    model.loadSettlement[0][0].topLoadTons = 7.0f;  // must survive a failure
 
     TzDesignShaft shaft;
     shaft.tipLayerEntry = layerEntryOf(1);
@@ -288,7 +288,7 @@ TEST(TzSolver, FailuresWriteTheirWarningsAndLeaveTheTablesAlone)
     EXPECT_EQ(report.str(), "\n" + std::string(29, ' ') + "**** WARNING ****\n"
                                 "     THE VALUE OF X = 0.264E+03 IS BEYOND THE EXTENT OF THE INPUT STRENGTH CURVE 1\n");
     EXPECT_EQ(notes.str(), "");
-    EXPECT_EQ(model.tzLoadSettlement[0][0].topLoadTons, 7.0f);
+    EXPECT_EQ(model.loadSettlement[0][0].topLoadTons, 7.0f);
     writePendingTzData(model, out);
     {
         // Only the note had been written when the stations failed.
@@ -309,7 +309,7 @@ TEST(TzSolver, FailuresWriteTheirWarningsAndLeaveTheTablesAlone)
                                  "     THE VALUE OF X = 0.25E+03 IS BEYOND THE EXTENT OF THE INPUT STRENGTH CURVE\n";
     EXPECT_EQ(report.str(), warning4);
     EXPECT_EQ(notes.str(), warning4);
-    EXPECT_EQ(model.tzLoadSettlement[2][14].topLoadTons, 0.0f);
+    EXPECT_EQ(model.loadSettlement[2][14].topLoadTons, 0.0f);
     writePendingTzData(model, out);
     {
         // The curves had been written; the tip curve and the end line had not.
@@ -381,7 +381,7 @@ TEST(TzSolver, ReportSectionTzDataAndRunNotesHaveTheirLayout)
     EXPECT_EQ(rep[7 + 11], "       0.1985E+03      0.5205E+00      0.6278E+02      0.5000E+00");
 
     // The stored table is the upper-bound one.
-    EXPECT_NEAR(model.tzLoadSettlement[1][11].topLoadTons, 198.4949f, 1e-3f);
+    EXPECT_NEAR(model.loadSettlement[1][11].topLoadTons, 198.4949f, 1e-3f);
 
     // Run notes: rows, segments, 0, segments.
     EXPECT_EQ(notes.str(), "          15           4           0           4\n");

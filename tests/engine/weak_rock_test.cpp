@@ -603,7 +603,7 @@ ProblemModel sandOverWeakRockModel()
 TEST(WeakRockOnModel, FillsTheRockTableAndWritesTheHeading)
 {
     ProblemModel m = sandOverWeakRockModel();
-    for (LoadSettlementPoint& p : m.rockLoadSettlement) {
+    for (LoadSettlementPoint& p : m.rockLoadSettlement()) {
         p.tipLoadTons = 7.0f;
         p.tipMovementIn = 9.0f;
     }
@@ -620,9 +620,9 @@ TEST(WeakRockOnModel, FillsTheRockTableAndWritesTheHeading)
     weakRockSettlementOnModel(m, shaft, out);
 
     // Same shaft as the settlement rows above.
-    expectClose(99.41846, m.rockLoadSettlement[0].topLoadTons, "row 1 load", 3e-4);
-    expectClose(1.890553, m.rockLoadSettlement[14].topMovementIn, "row 15 movement");
-    for (const LoadSettlementPoint& p : m.rockLoadSettlement) {
+    expectClose(99.41846, m.rockLoadSettlement()[0].topLoadTons, "row 1 load", 3e-4);
+    expectClose(1.890553, m.rockLoadSettlement()[14].topMovementIn, "row 15 movement");
+    for (const LoadSettlementPoint& p : m.rockLoadSettlement()) {
         EXPECT_EQ(7.0f, p.tipLoadTons);
         EXPECT_EQ(0.0f, p.tipMovementIn);
     }
