@@ -26,6 +26,7 @@ constexpr float kKnPerLb = 4.448f / 1000.0f;
 constexpr float kThinLayerIn = 0.1f;          // thickness given to a one-step layer
 constexpr float kLastStationOffsetIn = 0.01f; // last station just above the layer bottom
 constexpr float kFirstStationOffsetIn = 12.01f;  // first station one step below the layer above
+constexpr float kDepthToleranceOfLength = 1e-6f; // depths this close (× L) are the same depth
 
 // Assumed tip movements up to 0.5 in; three more follow from the diameter.
 constexpr std::array<float, 12> kFixedTipMovementsIn{0.00001f, 0.00005f, 0.0001f, 0.005f,
@@ -300,13 +301,16 @@ TzSolution solveTzSettlement(const TzSolverInput& in)
     const StationFinder finder(s.stations);
     std::vector<SegmentCurve> segments(static_cast<std::size_t>(s.segmentCount));
     std::vector<float> middles(segments.size());
-    float zm = lengthIn - 0.5f * segmentIn;
+    // A middle within a millionth of the shaft length of the ignored-top depth
+    // lies at it, not above it: the binary rounding of L − s (i + 1/2) must
+    // not drop a segment whose middle is exactly there.
+    const float exclusionToleranceIn = kDepthToleranceOfLength * lengthIn;
     for (std::size_t i = 0; i < segments.size(); ++i) {
+        const float zm = lengthIn - segmentIn * (static_cast<float>(i) + 0.5f);
         segments[i] = segmentCurveAt(s.stations, finder, zm);
-        segments[i].excluded = segments[i].excluded || zm < exclusionIn;
+        segments[i].excluded = segments[i].excluded || zm < exclusionIn - exclusionToleranceIn;
         segments[i].aeLb = stiffness.at(zm);
         middles[i] = zm;
-        zm -= segmentIn;
     }
 
     // Each tip movement is solved on its own, from the tip up. The rows do not

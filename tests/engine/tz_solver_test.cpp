@@ -155,6 +155,41 @@ TEST(TzSolver, SegmentsAboveTheIgnoredTopTransferNothingButStillShorten)
     expectRelativelyNear(0.5 + shortening, row.topMovementIn, 1e-5, "top movement");
 }
 
+TEST(TzSolver, SegmentWhoseMiddleLiesAtTheIgnoredTopDepthTransfersLoad)
+{
+    // The uniform sand of 10 psi, lengthened: a segment transfers
+    // Q = s π D t = s × 3.1416 × 36 × 10 lb unless its middle lies above the
+    // ignored top. Middles at L − s (i + 1/2), i = 0, 1, …: a middle exactly at
+    // the ignored-top depth is not above it and carries its Q.
+    struct Case {
+        float lengthFt;
+        int segments;
+        float exclusionFt;
+        int carrying;
+        const char* why;
+    };
+    const Case cases[] = {
+        {32.0f, 28, 4.0f, 25, "s = 384/28 in: the middle of i = 24 lies at 384 − 24.5 s = 48 in, exactly 4 ft"},
+        {32.0f, 28, 4.1f, 24, "49.2 in: that middle now lies above it"},
+        {32.0f, 28, 3.9f, 25, "46.8 in: the next middle, 34.3 in, lies above it"},
+        {34.0f, 28, 21.25f, 11, "s = 408/28 in: the middle of i = 10 lies at 408 − 10.5 s = 255 in, exactly 21.25 ft"},
+    };
+    for (const Case& c : cases) {
+        TzSolverInput in = uniformSandShaft();
+        in.shaftLengthFt = c.lengthFt;
+        in.segmentCount = c.segments;
+        in.topExclusionFt = c.exclusionFt;
+        in.layers = {{1, 1.0f, c.lengthFt, 0.72f, 0.72f}};
+        in.sideSteps.clear();
+        for (int k = 1; k <= static_cast<int>(c.lengthFt); ++k)
+            in.sideSteps.push_back({static_cast<float>(k), 0.72f});
+        const TzSolution s = solveTzSettlement(in);
+        ASSERT_TRUE(s.solved) << c.why;
+        const double q = c.lengthFt * 12.0 / c.segments * 3.1416 * 36.0 * 10.0;
+        expectRelativelyNear(kRow12TipLoadLb + c.carrying * q, s.rows[11].topLoadLb, 1e-5, c.why);
+    }
+}
+
 TEST(TzSolver, BelledShaftUsesTheBaseDiameterForTheTipAndAStifferBellZone)
 {
     TzSolverInput in = uniformSandShaft();
