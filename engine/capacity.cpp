@@ -34,6 +34,7 @@ constexpr float kQuarterPi = 0.7854f;
 constexpr float kMinCarriedSideTons = 1e-10f;      // QS carried to the next step at least this
 constexpr float kNoAveragingBelowFt = 1.0f;        // stems under 1 ft use the base at the tip alone
 constexpr float kRockNoteStrengthPsf = 144000.0f;  // 1000 psi
+constexpr float kWholeNumberTolerance = 1e-6f;     // relative: binary rounding below a whole number
 
 bool isRockType(int type) { return type >= kStrongRockSideOrBase && type <= kStrongRockSideAndBase; }
 bool isStrongRock(int type) { return type == kStrongRockSideOrBase || type == kStrongRockSideAndBase; }
@@ -443,7 +444,7 @@ WalkResult walkProfile(ProblemModel& m, const ShaftGeometry& shaft, CapacityRunS
             record.lastStepSideResistanceTons = sideTons;
 
             if (isRockType(layer.soilType))
-                walk.twoDiameterDepthFt = static_cast<int>(2.0f * std::sqrt(base.baseAreaFt2 / kQuarterPi));
+                walk.twoDiameterDepthFt = twoDiameterDepthFt(std::sqrt(base.baseAreaFt2 / kQuarterPi));
 
             sidePrevious = std::max(sideTons, kMinCarriedSideTons);
             lrfdPrevious = lrfdTons;
@@ -618,8 +619,14 @@ ShaftGeometry shaftGeometry(const ProblemModel& model, float stemDiameterFt)
     g.perimeterFt = kPi * d;
     g.steelAreaIn2 = kPi * d * d * kSteelFraction / 4.0f * kSquareInchesPerSquareFoot;
     g.ignoredBottomFt = roundToFoot(model.bsFt);
-    g.twoDiameterDepthFt = static_cast<int>(2.0f * db);
+    g.twoDiameterDepthFt = twoDiameterDepthFt(db);
     return g;
+}
+
+int twoDiameterDepthFt(float baseDiameterFt)
+{
+    const float twoDiameters = 2.0f * baseDiameterFt;
+    return static_cast<int>(twoDiameters * (1.0f + kWholeNumberTolerance));
 }
 
 float shaftVolumeCuYd(const ShaftGeometry& shaft, float lengthFt)

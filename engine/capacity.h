@@ -40,6 +40,13 @@ struct ShaftGeometry {
 
 ShaftGeometry shaftGeometry(const ProblemModel& model, float stemDiameterFt);
 
+// Two-diameter depth L2D: the whole part of 2 Db (ft). Binary rounding can
+// leave a product that is whole on paper a hair below it (2 × 2.1 × 15 comes
+// out as 62.999996), so the whole part is taken with a relative tolerance of
+// 1e-6; a value truly below a whole number keeps its whole part (an SI stem of
+// 0.9144 m gives 2 Db = 5.99993 ft, L2D = 5).
+int twoDiameterDepthFt(float baseDiameterFt);
+
 // Concrete volume of a shaft of length L: (L − h_bell)·A_stem/27 + V_bell (cu yd).
 float shaftVolumeCuYd(const ShaftGeometry& shaft, float lengthFt);
 

@@ -140,6 +140,43 @@ TEST(Capacity, StraightAndBelledGeometry)
     EXPECT_FLOAT_EQ(0.0f, g.bellHeightFt);
 }
 
+TEST(Capacity, TwoDiameterDepthIsTheWholePartOfTwoBaseDiameters)
+{
+    // L2D = whole part of 2 Db. A product that is a whole number on paper but
+    // a hair below it in binary still counts whole; a value truly below a
+    // whole number (an SI stem of 0.9144 m is 2.99996 ft) does not.
+    struct Case {
+        float stemFt, ratio;
+        int expected;
+        const char* why;
+    };
+    const Case cases[] = {
+        {15.0f, 2.1f, 63, "2 × 2.1 × 15 = 63"},
+        {12.5f, 2.12f, 53, "2 × 2.12 × 12.5 = 53"},
+        {12.5f, 2.36f, 59, "2 × 2.36 × 12.5 = 59"},
+        {0.9144f * 3.2808f, 0.0f, 5, "straight, 2 × 2.99996 = 5.99993 ft"},
+        {3.0f, 2.0f, 12, "2 × 6 = 12"},
+        {2.2f, 0.0f, 4, "straight, 4.4 ft"},
+    };
+    for (const Case& c : cases) {
+        ProblemModel m;
+        m.dStartFt = c.stemFt;
+        m.ratio = c.ratio;
+        m.bellAngleDeg = 30.0f;
+        EXPECT_EQ(c.expected, shaftGeometry(m, c.stemFt).twoDiameterDepthFt) << c.why;
+    }
+
+    // In strong rock L2D follows the socket: the whole part of
+    // 2 √(Ab/0.7854) = 2 B, B the socket diameter of the step (7.5 ft comes
+    // back from the area as 14.999999).
+    for (const char* socket : {"1.5", "2.5", "3", "3.5", "4.9", "7.5"}) {
+        auto run = load(std::string("Rock\n1 \n2 1 1 5 0 2 \n2 2 0 0 0 0 4000000\n1 100 10 2 3\n"
+                                    "7 40 \n115200 576000 2 0 ") + socket + " 0 2000000 100 0 1 1 \n115200 576000 2 0 " +
+                        socket + " 0 2000000 100 0 1 1 \n");
+        EXPECT_EQ(static_cast<int>(2.0 * std::stod(socket)), run->diameter(2.0f).twoDiameterDepthFt) << socket;
+    }
+}
+
 TEST(Capacity, ClayRowsWithBaseAveragedBelowTheTip)
 {
     auto run = load(kClayProfile);
