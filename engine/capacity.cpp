@@ -316,6 +316,29 @@ struct WalkResult {
     float lastPointEffectiveStressPsf = 0.0f;
 };
 
+// A layer the walk took no step in, below a layer it did (one too thin for a
+// step, its rounded bottom leaving it none, or one below where the walk
+// stopped), stands at the last step above it: no thickness, that step's
+// values, so its cumulative side resistance is the one reached there and it
+// adds none of its own. Layers within the ignored top, above the first step,
+// keep zeros.
+void placeLayersWithoutAStep(ProblemModel& m)
+{
+    const TzLayerRecord* above = nullptr;
+    for (int k = 1; k <= m.layerCount; ++k) {
+        TzLayerRecord& r = m.tzLayerRecords[layerEntryOf(k)];
+        if (r.lastStepDepthFt > 0.0f) {  // steps lie 1 ft deep or deeper
+            above = &r;
+        } else if (above) {
+            r.firstStepDepthFt = r.lastStepDepthFt = above->lastStepDepthFt;
+            r.firstStepUnitSideTsf = r.lastStepUnitSideTsf = above->lastStepUnitSideTsf;
+            r.firstStepUnitBaseTsf = r.lastStepUnitBaseTsf = above->lastStepUnitBaseTsf;
+            r.lastStepLengthFt = above->lastStepLengthFt;
+            r.lastStepSideResistanceTons = above->lastStepSideResistanceTons;
+        }
+    }
+}
+
 // The one-foot walk down the profile for one diameter: fills the per-length
 // tables and the per-layer records.
 WalkResult walkProfile(ProblemModel& m, const ShaftGeometry& shaft, CapacityRunState& run, OutputStreams& out)
@@ -359,6 +382,7 @@ WalkResult walkProfile(ProblemModel& m, const ShaftGeometry& shaft, CapacityRunS
                 if (!run.depthLimitNoted)
                     writeProfileTooLongForShaft(out);
                 run.depthLimitNoted = true;
+                placeLayersWithoutAStep(m);
                 return walk;
             }
 
@@ -454,6 +478,7 @@ WalkResult walkProfile(ProblemModel& m, const ShaftGeometry& shaft, CapacityRunS
         }
         walkDepth = std::max(layer.bottomDepthFt, m.topLenFt);
     }
+    placeLayersWithoutAStep(m);
     return walk;
 }
 

@@ -8,7 +8,9 @@ namespace dravik::engine {
 struct TzSolution;
 
 // Values at the layer's first and last one-foot step of the capacity walk. A
-// layer the walk did not reach (entirely within the ignored top) keeps zeros.
+// layer the walk did not reach (entirely within the ignored top) keeps zeros;
+// a layer too thin for a step of its own holds the last step above it, as a
+// layer of no thickness there.
 struct TzLayerRecord {
     float firstStepDepthFt = 0.0f;
     float lastStepDepthFt = 0.0f;

@@ -477,30 +477,15 @@ TzSolverInput tzSolverInput(const ProblemModel& model, const TzDesignShaft& shaf
     in.baseResistanceTons = shaft.baseResistanceTons;
     if (shaft.tipLayerEntry >= 1 && shaft.tipLayerEntry <= kLayerEntries)
         in.tipSoilType = model.layers[shaft.tipLayerEntry].soilType;
-    // A layer thinner than the rounding of its bottom to the foot gets no step
-    // of the walk. Below the first step it is taken as a layer of no
-    // thickness at the last step above it, with that step's resistance, so
-    // that the layers below keep their own depths (walk steps lie at 1 ft or
-    // deeper, so a depth of 0 means no step). Layers above the first step
-    // (within the ignored top) keep their zeros.
-    bool anyStep = false;
-    float lastStepFt = 0.0f;
-    float lastStepUnitSideTsf = 0.0f;
+    // Every layer as the walk recorded it: a layer too thin for a walk step
+    // stands at the last step above it with no thickness, so the layers
+    // below keep their own depths; layers within the ignored top, above the
+    // first step, keep zeros.
     for (int k = 1; k <= model.layerCount && layerEntryOf(k) <= kLayerEntries; ++k) {
         const int e = layerEntryOf(k);
         const TzLayerRecord& r = model.tzLayerRecords[e];
-        const int soilType = model.layers[e].soilType;
-        if (r.lastStepDepthFt > 0.0f) {
-            in.layers.push_back({soilType, r.firstStepDepthFt, r.lastStepDepthFt, r.firstStepUnitSideTsf,
-                                 r.lastStepUnitSideTsf});
-            anyStep = true;
-            lastStepFt = r.lastStepDepthFt;
-            lastStepUnitSideTsf = r.lastStepUnitSideTsf;
-        } else if (anyStep) {
-            in.layers.push_back({soilType, lastStepFt, lastStepFt, lastStepUnitSideTsf, lastStepUnitSideTsf});
-        } else {
-            in.layers.push_back({soilType, 0.0f, 0.0f, 0.0f, 0.0f});
-        }
+        in.layers.push_back({model.layers[e].soilType, r.firstStepDepthFt, r.lastStepDepthFt, r.firstStepUnitSideTsf,
+                             r.lastStepUnitSideTsf});
     }
     // The per-length tables hold each step at the shaft length whose base
     // would stand there (depth + bell height + ignored bottom, rounded to the

@@ -656,6 +656,42 @@ TEST(Capacity, RockTipAfterASoilTipPlotsItsOwnCurveAsTheAveragedOne)
     }
 }
 
+TEST(Capacity, LayerTooThinForAStepAboveStrongRockAddsNoSideResistanceOfItsOwn)
+{
+    // Clay (cu 2000, α 0.55) to 10 ft, sand to 10.3 ft (its bottom rounds to
+    // 10 ft: no walk step), clay to 20 ft, strong rock (qu 300000 psf,
+    // socket 2.75 ft) to 60 ft; D = 3 ft, proposed 30 ft.
+    // Clay: P·f = 9.426·0.55 = 5.1843 tons per foot, so the cumulative side
+    // resistance is 51.843 tons at 10 ft and 103.686 at 20 ft; the sand
+    // stands at the step above it with 51.843 and adds nothing.
+    auto run = load("Thin layer above strong rock\n1 \n2 1 1 1 0 2\n3 0 0 0 0 0 4000000\n4 100 30 2 3\n"
+                    "2 10 \n0 120 0.0 2000 0 0 0 1 1 \n0 120 0.0 2000 0 0 0 1 1 \n0 0\n"
+                    "1 10.3 \n0.0 120 34 0.0 0 0 0 1 1 \n0.0 120 34 0.0 0 0 0 1 1 \n2 \n0 0 \n"
+                    "2 20 \n0 120 0.0 2000 0 0 0 1 1 \n0 120 0.0 2000 0 0 0 1 1 \n0 0\n"
+                    "7 60 \n300000 500000 2 0.01 2.75 0 2000000 80 0 1 1 \n"
+                    "300000 500000 2 0.01 2.75 0 2000000 80 0 1 1 \n");
+    ASSERT_EQ(kCapacityCompleted, analyseCapacity(run->model, run->out)) << run->notes.str();
+    const TzLayerRecord& sand = run->model.tzLayerRecords[layerEntryOf(2)];
+    EXPECT_FLOAT_EQ(10.0f, sand.firstStepDepthFt);
+    EXPECT_FLOAT_EQ(10.0f, sand.lastStepDepthFt);
+    EXPECT_NEAR(51.843f, sand.lastStepSideResistanceTons, 1e-3f);
+    EXPECT_NEAR(103.686f, run->model.tzLayerRecords[layerEntryOf(3)].lastStepSideResistanceTons, 2e-3f);
+
+    // Line 15 of the averaged curve. The design row at 30 ft: QS = 813.58,
+    // QB = 630.07 tons. Socket 20 … 30 ft: Qa = 103.686, Qu = 630.07 + 813.58 −
+    // 103.686 = 1339.96; w/D = 0.1 is past (w/D)u = 0.001056, so Qr = Qu and
+    // the top carries Qa + Qu = 1443.65 tons at 0.3168 in. The upward pass of
+    // the upper-bound curves adds, from the rock up, the clay below the sand
+    // (103.686 − 51.843 = 51.843 tons at factors 1.012 … 1.0), the sand
+    // (51.843 − 51.843 = 0) and the upper clay (51.843): tip columns 1443.59
+    // tons at 0.4576 in. Counting the upper clay twice gave 1495.7 tons.
+    const LoadSettlementPoint& p = run->model.loadSettlement[0][14];
+    EXPECT_NEAR(1443.65f, p.topLoadTons, 0.05f);
+    EXPECT_NEAR(0.3168f, p.topMovementIn, 2e-4f);
+    EXPECT_NEAR(1443.59f, p.tipLoadTons, 0.1f);
+    EXPECT_NEAR(0.4576f, p.tipMovementIn, 2e-4f);
+}
+
 TEST(Capacity, MostEfficientShaftByQuPerVolumeInLrfdToo)
 {
     // LRFD with factors 0.45 and 0.4: the LRFD QU grows with the diameter, but the
