@@ -352,10 +352,15 @@ WeakRockSocket evaluateWeakRockSocket(const WeakRockSocketInput& in)
 
 // ---- socket geometry -------------------------------------------------------------------
 
+bool isSocketRock(int soilType)
+{
+    return soilType == kWeakRock || soilType == kStrongRockSideAndBase;
+}
+
 float rockTopDepthFt(std::span<const RockSocketLayer> layers)
 {
     for (const RockSocketLayer& layer : layers) {
-        if (layer.soilType > 5)
+        if (isSocketRock(layer.soilType))
             return layer.topDepthFt;
     }
     return 0.0f;
@@ -376,7 +381,7 @@ WeakRockPointResult weakRockPoint(const WeakRockPointInput& in, RunningModulusMe
     r.rockTopDepthFt = rockTopDepthFt(in.layers);
     r.socketLengthFt = pointDepthFt - r.rockTopDepthFt;
     for (const RockSocketLayer& layer : in.layers) {
-        if (layer.soilType > 5 && pointDepthFt <= layer.bottomDepthFt) {
+        if (isSocketRock(layer.soilType) && pointDepthFt <= layer.bottomDepthFt) {
             r.socketLengthFt = std::max(r.socketLengthFt, layer.bottomSocketDiameterFt);
             break;
         }

@@ -136,8 +136,15 @@ struct RockSocketLayer {
     float bottomSocketDiameterFt = 0.0f;    // bottom-line value as stored
 };
 
-// Depth of the top of rock: the top of the first layer whose type code exceeds
-// 5; 0 when there is none.
+// Rock that forms the socket of a weak-rock shaft: the rock codes above
+// decomposed rock, weak rock (6) and strong rock with side and base (7).
+// Gravelly sand (8) and gravel (9) are soils: a gravel above the rock belongs
+// to the shaft above the socket, with its own side resistance and the
+// elastic shortening of the shaft through it.
+bool isSocketRock(int soilType);
+
+// Depth of the top of rock: the top of the first socket-rock layer; 0 when
+// there is none.
 float rockTopDepthFt(std::span<const RockSocketLayer> layers);
 
 // ---- point routine -----------------------------------------------------------------

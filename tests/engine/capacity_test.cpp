@@ -455,6 +455,31 @@ TEST(Capacity, SideAboveWeakRockIsTakenForEachDiameter)
     EXPECT_LT(first.sideAboveWeakRockTons, second.sideAboveWeakRockTons);
 }
 
+TEST(Capacity, GravelAboveWeakRockIsNotPartOfTheSocket)
+{
+    // 10 ft of gravel over weak rock (qu 40000 psf, rough wall, closed joints,
+    // slump 7 in, socket 3 ft, Ei 500000 psi, RQD 70); D = 3 ft, 30 ft shaft.
+    // The socket is the 20 ft of rock below 10 ft, not 30 ft from the surface.
+    // Expected values of an independent calculation of the weak-rock model,
+    // to 0.2 %: QS(30) = 1696.9 tons (1670 with the gravel taken for rock);
+    // averaged curve, line 1: 247.7 tons at 0.0178 in. Its movement by hand:
+    // the socket moves wt = 0.00009·3 ft = 0.00324 in, and the shaft shortens
+    // over the 10 ft above the rock by 247.7·2000·120/4000000/(0.7854·36²) =
+    // 0.014601 in: 0.017841 in (only the 0.00324 in when the gravel was taken
+    // for rock).
+    const std::string data = "gravel over weak rock\n1 \n2 1 1 1 1 2\n3 3 0 0 0 0 4000000\n2 100 30 2.5 3\n"
+                             "9 10 \n125 40 0 0 0 1 1 \n125 40 0 0 0 1 1 \n"
+                             "6 60 \n40000 1 7 30 3 0 500000 70 0 1 1 \n40000 1 7 30 3 0 500000 70 0 1 1 \n";
+    auto run = load(data);
+    const DiameterCapacity c = run->diameter(3.0f);
+    EXPECT_NEAR(1696.9f, rowAt(c, 30.0f).sideTons, 1696.9f * 0.002f);
+    run = load(data);
+    ASSERT_EQ(kCapacityCompleted, analyseCapacity(run->model, run->out)) << run->notes.str();
+    const LoadSettlementPoint& first = run->model.loadSettlement[0][0];
+    EXPECT_NEAR(247.7f, first.topLoadTons, 247.7f * 0.002f);
+    EXPECT_NEAR(0.017841f, first.topMovementIn, 0.017841f * 0.002f);
+}
+
 TEST(Capacity, StrongRockWithSideAndBase)
 {
     // Type 7 from the surface, qu = 800 psi (115200 psf), socket 2 ft:

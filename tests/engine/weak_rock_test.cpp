@@ -351,6 +351,62 @@ TEST(WeakRockPoint, SocketRunsFromTheTopOfTheFirstRockLayer)
     EXPECT_FLOAT_EQ(3.0f, weakRockPoint(in, mean).socketLengthFt);
 }
 
+TEST(WeakRockPoint, OnlyRockFormsTheSocketNotGravelAbove)
+{
+    // The socket runs from the top of the first rock layer (weak rock 6 or
+    // strong rock 7); gravelly sand (8) and gravel (9) above it are soil. A
+    // point 10 ft into weak rock below 10 ft of gravel: zr = 10, Ls = 10 (not
+    // the 20 ft of a socket that took the gravel for rock); the load-settlement
+    // routine with the tip at L = 30 ft: zr = 10, Ls = 20.
+    struct Case {
+        const char* profile;
+        std::vector<RockSocketLayer> layers;   // the point's layer is the last one
+        float rockTopFt;
+        float pointSocketFt;                   // point at depth 20 ft
+        float tipSocketFt;                     // tip at L = 30 ft
+    };
+    const Case cases[] = {
+        {"gravel over weak rock", {{9, 0, 10, 0}, {6, 10, 60, 3}}, 10, 10, 20},
+        {"gravelly sand over weak rock", {{8, 0, 10, 0}, {6, 10, 60, 3}}, 10, 10, 20},
+        {"gravel over sand over weak rock", {{9, 0, 5, 0}, {1, 5, 10, 0}, {6, 10, 60, 3}}, 10, 10, 20},
+        {"gravel over strong rock over weak rock", {{9, 0, 10, 0}, {7, 10, 15, 3}, {6, 15, 60, 3}}, 10, 10, 20},
+        {"weak rock alone", {{6, 0, 60, 3}}, 0, 20, 30},
+    };
+    for (const Case& c : cases) {
+        const std::size_t last = c.layers.size() - 1;
+        EXPECT_FLOAT_EQ(c.rockTopFt, rockTopDepthFt(c.layers)) << c.profile;
+
+        WeakRockPointInput in;
+        in.layers = c.layers;
+        in.layerIndex = static_cast<int>(last);
+        in.depthInLayerFt = 20.0f - c.layers[last].topDepthFt;
+        in.values = sampleValues(1);
+        in.shaftLengthFt = 30.0f;
+        in.stemDiameterFt = 3.0f;
+        in.shaftModulusTsf = 288000.0f;
+        RunningModulusMean mean;
+        const WeakRockPointResult point = weakRockPoint(in, mean);
+        EXPECT_FLOAT_EQ(c.rockTopFt, point.rockTopDepthFt) << c.profile;
+        EXPECT_FLOAT_EQ(c.pointSocketFt, point.socketLengthFt) << c.profile;
+        EXPECT_FLOAT_EQ(30.0f - c.rockTopFt, point.shaftSocketLengthFt) << c.profile;
+
+        WeakRockSettlementInput tip;
+        tip.layers = c.layers;
+        tip.tipValues = sampleValues(1);
+        tip.shaftLengthFt = 30.0f;
+        tip.stemDiameterFt = 3.0f;
+        tip.shaftModulusTsf = 288000.0f;
+        tip.ultimateSideTons = 400.0f;
+        const WeakRockSettlement settlement = weakRockSettlement(tip, mean);
+        EXPECT_FLOAT_EQ(c.rockTopFt, settlement.rockTopDepthFt) << c.profile;
+        EXPECT_FLOAT_EQ(c.tipSocketFt, settlement.socketLengthFt) << c.profile;
+        // The shaft above the rock shortens: δ = load·2000·zr·12/(Ec·2000/144)/A.
+        const WeakRockSettlementRow& row = settlement.rows[0];
+        const double shorteningIn = row.topLoad * 2000.0 * c.rockTopFt * 12.0 / 4.0e6 / (9.0 * 0.7854 * 144.0);
+        expectClose(shorteningIn, row.shorteningIn, c.profile, 1e-5);
+    }
+}
+
 TEST(WeakRockPoint, RangeWarningsAndTheirBoundaries)
 {
     // Sand 0–10 over weak rock 10–60; RQD 100 (closed) so that Em = Ē = Ei;
