@@ -455,6 +455,24 @@ TEST(Capacity, SideAboveWeakRockIsTakenForEachDiameter)
     EXPECT_LT(first.sideAboveWeakRockTons, second.sideAboveWeakRockTons);
 }
 
+TEST(Capacity, WeakRockCurveStartsItsModulusMeanAfresh)
+{
+    // Clay to 10 ft over weak rock whose core modulus grows from 400000 psi
+    // (28800 tsf) at 10 ft to 600000 psi (43200 tsf) at 40 ft; stems of 2 and
+    // 2.5 ft and a design load of 600 tons, which the 2.5 ft stem carries at
+    // 15 ft. Its walk added a sample of Ei at each of the 30 rock steps, but
+    // the running mean is reset just before the tip's load-settlement
+    // routine, so the routine's mean holds only its own 15 samples at the
+    // tip: Ei(15 ft) = 28800 + 14400·5/30 = 31200 tsf.
+    auto run = load("Clay over weak rock\n1 \n1 1 1 5 0 2 \n2 2.5 0 0 0 0 4000000\n2 100 600 2 3\n"
+                    "2 10 \n9 120 0.0 2000 0 0 0 1 1 \n9 120 0.0 2000 0 0 0 1 1 \n0.55 0.55\n"
+                    "6 40 \n100000 1 6 30 0 0 400000 80 0 1 1 \n100000 1 6 30 0 0 600000 80 0 1 1 \n");
+    ASSERT_EQ(kCapacityCompleted, analyseCapacity(run->model, run->out)) << run->notes.str();
+    EXPECT_NE(std::string::npos, run->report.str().find("\n     15.0     2.73   909.46"));
+    EXPECT_EQ(15, run->model.weakRockModulusSamples);
+    EXPECT_NEAR(15.0f * 31200.0f, run->model.weakRockModulusSumTsf, 15.0f * 31200.0f * 1e-5f);
+}
+
 TEST(Capacity, GravelAboveWeakRockIsNotPartOfTheSocket)
 {
     // 10 ft of gravel over weak rock (qu 40000 psf, rough wall, closed joints,

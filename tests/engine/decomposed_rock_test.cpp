@@ -8,6 +8,8 @@
 #include <cmath>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 using namespace dravik::engine;
 
@@ -293,6 +295,53 @@ TEST(DecomposedRockSettlement, UltimateLoadBelowFullSideLoadKeepsTheCurveRising)
     for (std::size_t k = 1; k < s.rows.size(); ++k) {
         EXPECT_GE(s.rows[k].topMovement, s.rows[k - 1].topMovement) << "row " << k + 1;
         EXPECT_LE(s.rows[k].topLoad, 150.0f + 1e-3f) << "row " << k + 1;
+    }
+}
+
+TEST(DecomposedRockOnModel, SocketLengthRunsFromTheTopOfTheLayerAboveTheTipLayer)
+{
+    // Tip at L = 30 ft in decomposed rock. The socket length is measured from
+    // the top of the layer above the tip layer, as the method is published:
+    // below sand 0–10 and clay 10–20 that is the clay's top, Ls = 30 − 10 =
+    // 20 ft (not 10 ft from the top of the decomposed rock).
+    struct Case {
+        std::vector<std::pair<int, float>> layers;  // soil type, bottom depth
+        float socketFt;
+        const char* why;
+    };
+    const Case cases[] = {
+        {{{1, 10.0f}, {2, 20.0f}, {5, 40.0f}}, 20.0f, "from the top of the clay, 10 ft"},
+        {{{1, 10.0f}, {5, 40.0f}}, 30.0f, "from the top of the sand, the surface"},
+        {{{5, 40.0f}}, 30.0f, "tip in the first layer: from the surface"},
+    };
+    for (const Case& c : cases) {
+        ProblemModel m;
+        m.layerCount = static_cast<int>(c.layers.size());
+        m.waterTableDepthFt = 100.0f;
+        m.dStartFt = 3.0f;
+        m.ecTsf = 288000.0f;
+        float top = 0.0f;
+        for (int k = 1; k <= m.layerCount; ++k) {
+            Layer& layer = m.fileLayer(k);
+            layer.soilType = c.layers[static_cast<std::size_t>(k - 1)].first;
+            layer.topDepthFt = top;
+            layer.bottomDepthFt = top = c.layers[static_cast<std::size_t>(k - 1)].second;
+            layer.unitWeightPcf = {120.0f, 120.0f};
+            layer.sptN = {40.0f, 40.0f};
+            layer.socketDiameterFt = {3.0f, 3.0f};
+        }
+        RockTipShaft shaft;
+        shaft.tipLayerEntry = layerEntryOf(m.layerCount);
+        shaft.shaftLengthFt = 30.0f;
+        shaft.stemDiameterFt = 3.0f;
+        shaft.diameterRatio = 1.0f;
+        shaft.ultimateSideTons = 150.0f;
+        shaft.lastPointDepthFt = 35.0f;
+        shaft.lastPointEffectiveStressPsf = 4000.0f;
+        std::ostringstream notes, report, console, plot;
+        OutputStreams out{FixedFormatWriter(&console), FixedFormatWriter(&report), FixedFormatWriter(&plot),
+                          FixedFormatWriter(&notes)};
+        EXPECT_FLOAT_EQ(c.socketFt, decomposedRockSettlementOnModel(m, shaft, out).socketLengthFt) << c.why;
     }
 }
 
