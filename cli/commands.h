@@ -2,6 +2,8 @@
 // listed in the dispatch table of main.cpp.
 #pragma once
 
+#include "shell/range_table.h"
+
 #include <ostream>
 #include <string>
 #include <vector>
@@ -10,6 +12,7 @@ namespace dravik::cli {
 
 // Exit codes of the command itself (the engine's result codes are 0 to 10).
 inline constexpr int kExitUsage = 64;          // wrong arguments
+inline constexpr int kExitDataError = 65;      // the data file has errors or cannot be read
 inline constexpr int kExitNoInput = 66;        // the input file does not exist
 inline constexpr int kExitCannotCreate = 73;   // a file of the run could not be written
 inline constexpr int kExitIoError = 74;        // standard output could not be written
@@ -31,6 +34,20 @@ void printPlotHelp(std::ostream& out);
 // (why on `err`); a run without plot data or whose plot data cannot be read
 // has nothing to draw, which is said on `err` and is not a write failure.
 bool renderRunGraphs(const std::string& dataFilePath, std::ostream& out, std::ostream& err);
+
+int checkCommand(const std::string& programPath, const std::vector<std::string>& args);
+void printCheckHelp(std::ostream& out);
+// A data file read as the desktop program opens it and checked against the
+// range table: the reader's message when it could not be read completely,
+// else the problems found.
+struct DataFileCheck {
+    std::string readError;
+    std::vector<TInputProblem> problems;
+    bool HasErrors() const { return !readError.empty() || dravik::HasErrors(problems); }
+};
+DataFileCheck checkDataFile(const std::string& path);
+// One line per problem (or the reader's message).
+void printProblems(const DataFileCheck& check, std::ostream& out);
 
 int convertCommand(const std::string& programPath, const std::vector<std::string>& args);
 void printConvertHelp(std::ostream& out);

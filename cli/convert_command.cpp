@@ -20,8 +20,6 @@ namespace dravik::cli {
 
 namespace {
 
-constexpr int kExitDataError = 65;  // the input file is damaged
-
 struct ConvertOptions {
     std::string input;
     std::string output;

@@ -20,6 +20,8 @@ struct SubCommand {
 constexpr SubCommand kSubCommands[] = {
     {"run", "run FILE.dkd [--console] [--no-wait]", "analyse a data file with the engine library", runCommand,
      printRunHelp},
+    {"check", "check FILE.dkd", "list the values of a data file outside their limits", checkCommand,
+     printCheckHelp},
     {"plot", "plot FILE --graph NAME --out IMAGE", "draw a result graph into a .png, .bmp or .pdf file",
      plotCommand, printPlotHelp},
     {"convert", "convert IN.dkd OUT.dkd [OPTIONS]", "bring a data file to the current layout or units",

@@ -28,9 +28,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The data in a file is not what it should be (a damaged plot-data file).
-constexpr int kExitDataError = 65;
-
 struct GraphName {
     std::string_view shortName;
     ResultGraph graph;

@@ -75,10 +75,12 @@ void printRunHelp(std::ostream& out)
            "8 a soil type or tip condition the analysis cannot handle; 9 an output\n"
            "file could not be written; 10 an internal error.\n"
            "The command itself exits with 64 for wrong arguments or a data file\n"
-           "name that a run cannot take, 66 when the data file does not exist,\n"
-           "69 when the engine library cannot be bound, 73 when names.dat or the\n"
-           "folder's lock file cannot be written or a result cannot be written\n"
-           "out, and 75 when the folder is busy and --no-wait was given.\n";
+           "name that a run cannot take, 65 when the data file has values the\n"
+           "analysis cannot use (listed as by `dravik check`; the engine is not\n"
+           "called), 66 when the data file does not exist, 69 when the engine\n"
+           "library cannot be bound, 73 when names.dat or the folder's lock file\n"
+           "cannot be written or a result cannot be written out, and 75 when the\n"
+           "folder is busy and --no-wait was given.\n";
 }
 
 int runCommand(const std::string& programPath, const std::vector<std::string>& args)
@@ -115,6 +117,16 @@ int runCommand(const std::string& programPath, const std::vector<std::string>& a
         std::cerr << "dravik run: cannot find the data file " << options.dataArgument << '\n';
         return kExitNoInput;
     }
+    // A value the analysis cannot use is reported here, before the engine
+    // runs; values outside a method's range are listed and analysed.
+    const DataFileCheck check = checkDataFile(run.Files().Data);
+    if (check.HasErrors()) {
+        std::cerr << "dravik run: " << options.dataArgument
+                  << " has values the analysis cannot use; it was not run:\n";
+        printProblems(check, std::cerr);
+        return kExitDataError;
+    }
+    printProblems(check, std::cerr);
 
     InstallInterruptCleanup();
     if (const int busy = lockRunFolder(run, options.wait); busy != 0)

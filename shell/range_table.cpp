@@ -662,10 +662,12 @@ public:
         if (p_.BellRatio > 1.0L && p_.BellAngle == 0.0L)
             add(TInputId::BellAngle, TSeverity::Error, 0, TLayerRow::None, p_.BellAngle,
                 "greater than 0 deg for a belled shaft", "a bell needs the angle of its roof to have a height");
-        if (p_.UpperExclusion + p_.LowerExclusion >= profileBottom && profileBottom > 0.0L)
+        if (usable(TInputId::UpperExclusion, p_.UpperExclusion) && usable(TInputId::LowerExclusion, p_.LowerExclusion) &&
+            profileBottom > 0.0L && p_.UpperExclusion + p_.LowerExclusion >= profileBottom)
             add(TInputId::UpperExclusion, TSeverity::Error, 0, TLayerRow::None, p_.UpperExclusion,
-                "with Lle (" + withUnit(p_.LowerExclusion, lengthUnit) + "), less than the depth of the profile (" +
-                    withUnit(profileBottom, lengthUnit) + ")",
+                "below " + withUnit(profileBottom - p_.LowerExclusion, lengthUnit) + " (the depth of the profile, " +
+                    withUnit(profileBottom, lengthUnit) + ", less Lle, " + withUnit(p_.LowerExclusion, lengthUnit) +
+                    ")",
                 "the lengths without side friction must leave part of the profile to the shaft");
         if (computationModeOnSave(p_) == kModeDesignLoad && p_.DesignLoad == 0.0L)
             add(TInputId::DesignLoad, TSeverity::Error, 0, TLayerRow::None, p_.DesignLoad,
@@ -732,6 +734,9 @@ public:
     }
 
 private:
+    // The value passes its own limits (a rule across fields then adds no second report).
+    bool usable(TInputId id, long double value) const { return !CheckEntry(InputField(id), value, units_).Refused(); }
+
     void add(TInputId id, TSeverity severity, std::int32_t layerNo, TLayerRow row, long double value,
              std::string limit, std::string reason)
     {
