@@ -261,6 +261,8 @@ void TIntColumn::SetAsString(std::int32_t row, const std::string& text)
     const long double rounded = RoundHalfEven(x);
     if (rounded < static_cast<long double>(kInt32Min) || rounded > static_cast<long double>(kInt32Max))
         throw EAssignError(rangeMessage(kInt32Min, kInt32Max));
+    if (rounded != static_cast<long double>(GetAsInteger(row)))
+        Table().CheckTypedEntry(*this, rounded);
     SetAsInteger(row, static_cast<std::int32_t>(rounded));
 }
 
@@ -381,7 +383,14 @@ void TFloatColumn::SetAsFloat(std::int32_t row, long double value)
 
 std::string TFloatColumn::GetAsString(std::int32_t row) const { return FloatCellText(GetAsFloat(row)); }
 
-void TFloatColumn::SetAsString(std::int32_t row, const std::string& text) { SetAsFloat(row, Evaluate(text)); }
+void TFloatColumn::SetAsString(std::int32_t row, const std::string& text)
+{
+    const long double value = Evaluate(text);
+    // A value left as it was is not judged again (the project check does).
+    if (value != GetAsFloat(row))
+        Table().CheckTypedEntry(*this, value);
+    SetAsFloat(row, value);
+}
 
 std::int32_t TFloatColumn::MinWidth(const TTextMeasure& canvas) const
 {

@@ -99,7 +99,8 @@ public:
     // with "Entry must be an integer." and one outside MinValue .. MaxValue
     // with "Entry must be between %d and %d."; the value is rounded to the
     // nearest integer, halves to even. A value beyond the 32-bit range is
-    // always rejected with the range message of the 32-bit limits.
+    // always rejected with the range message of the 32-bit limits. A value
+    // other than the stored one then passes the table's entry check.
     void SetAsString(std::int32_t row, const std::string& text) override;
     std::int32_t MinWidth(const TTextMeasure& canvas) const override;
     void WriteData(TColWriter& writer) const override;
@@ -131,6 +132,8 @@ public:
     long double GetAsFloat(std::int32_t row) const override;
     void SetAsFloat(std::int32_t row, long double value) override;
     std::string GetAsString(std::int32_t row) const override;
+    // Evaluates the text; with the editor open a value other than the stored
+    // one passes the table's entry check first (TGridTable::CheckTypedEntry).
     void SetAsString(std::int32_t row, const std::string& text) override;
     std::int32_t MinWidth(const TTextMeasure& canvas) const override;
     // Multiplies every value by the conversion factor of UnitString from the

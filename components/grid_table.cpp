@@ -2,9 +2,11 @@
 
 #include "components/col_stream.h"
 #include "components/column_types.h"
+#include "units/evaluator.h"
 #include "units/unit_strings.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace dravik {
 namespace {
@@ -186,6 +188,7 @@ std::unique_ptr<TGridTable> TGridTable::CreateCopy(TGridTable* owner, std::int32
     copy->comments_ = tmpl.comments_;
     copy->topLeft_ = tmpl.topLeft_;
     copy->helpPicture_ = tmpl.helpPicture_;
+    copy->OnCheckEntry = tmpl.OnCheckEntry;
     copy->SetRowCount(0);
     copy->minRows_ = tmpl.minRows_;
     copy->maxRows_ = tmpl.maxRows_;
@@ -196,6 +199,19 @@ std::unique_ptr<TGridTable> TGridTable::CreateCopy(TGridTable* owner, std::int32
     copy->NotifyDataChanged();
     return copy;
 }
+
+void TGridTable::CheckTypedEntry(const TColumn& column, long double value)
+{
+    if (!HasEditor() || !OnCheckEntry)
+        return;
+    TEntryVerdict verdict = OnCheckEntry(*this, IndexOfColumn(column), value);
+    if (verdict.Refused())
+        throw EAssignError(verdict.message);
+    if (verdict.Warned())
+        entryWarning_ = std::move(verdict.message);
+}
+
+std::string TGridTable::TakeEntryWarning() { return std::exchange(entryWarning_, std::string()); }
 
 void TGridTable::SetIdentifier(std::int32_t value)
 {

@@ -26,6 +26,8 @@
 // the window layer implements how.
 #pragma once
 
+#include "units/entry_check.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -324,6 +326,17 @@ public:
                        std::int32_t aValue)>
         OnSetUnits;
 
+    // Checks a value typed into a cell of a numeric column (the table's
+    // editor open) before it is stored, in the table's unit system. Copies
+    // made from a template keep the template's check.
+    std::function<TEntryVerdict(const TGridTable& sender, std::int32_t aCol, long double value)> OnCheckEntry;
+    // Called by a column with a typed value that differs from the stored one:
+    // a refused value raises EAssignError with the verdict's message (nothing
+    // is stored); a warned one leaves its message for TakeEntryWarning.
+    void CheckTypedEntry(const TColumn& column, long double value);
+    // The warning about the last value typed, once; empty when there is none.
+    std::string TakeEntryWarning();
+
     // ---- columns
     std::int32_t ColumnCount() const { return static_cast<std::int32_t>(columns_.size()); }
     TColumn& GetColumn(std::int32_t i) const { return *columns_.at(static_cast<std::size_t>(i)); }
@@ -434,6 +447,7 @@ private:
     bool changed_ = false;
     std::int32_t rowNumber_ = 0;
     std::vector<std::unique_ptr<TColumn>> columns_;
+    std::string entryWarning_;
 
     TTableEditor* editor_ = nullptr;
     TControlParent* controlParent_ = nullptr;

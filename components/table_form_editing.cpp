@@ -267,6 +267,10 @@ bool TTableForm::CommitCurrentCell()
     bool stored = true;
     try {
         column.SetAsString(row, text.toStdString());
+        // A value outside the usual range of its method is kept, with a word.
+        const std::string warning = table_->TakeEntryWarning();
+        if (!warning.empty())
+            ShowInformation(this, warning);
     } catch (const EAssignError& error) {
         ShowInformation(this, std::string(error.what()));
         stored = false;

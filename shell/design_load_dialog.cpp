@@ -13,6 +13,7 @@ TfrmDesignLoad::TfrmDesignLoad(TDialogHost& host, QWidget* parent)
 {
     auto* grid = new QGridLayout(this);
     dataEditL_ = addNumberField(grid, 0, tr("Enter the &design load"), QStringLiteral("F2"));
+    checkWithRangeTable(dataEditL_, TInputId::DesignLoad);
     dataEditL_->setObjectName(QStringLiteral("DataEditL"));
     loading_ = new TLoadingTypeGroup(false, this);
     grid->addWidget(loading_, 1, 0, 1, 2);

@@ -3,6 +3,7 @@
 #include "shell/program_data.h"
 #include "units/data_edit_widget.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QLabel>
@@ -13,6 +14,10 @@ TInputDialog::TInputDialog(TDialogHost& host, const QString& caption, QWidget* p
     : QWidget(parent), host_(host)
 {
     setWindowTitle(caption);
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now && isAncestorOf(now))
+            lastFocus_ = now;
+    });
 }
 
 void TInputDialog::FormActivate()
@@ -35,7 +40,7 @@ void TInputDialog::FormActivate()
 
 bool TInputDialog::activeEntryIsWrong()
 {
-    auto* field = qobject_cast<TDataEdit*>(focusWidget());
+    auto* field = qobject_cast<TDataEdit*>(focusWidget() ? focusWidget() : lastFocus_.data());
     return field && field->isEnabled() && !field->IsValid();
 }
 
@@ -69,6 +74,12 @@ void TInputDialog::storeNumber(long double& target, const TDataEdit* field)
 {
     if (const std::optional<long double> value = field->TryNumber())
         storeValue(target, *value);
+}
+
+void TInputDialog::checkWithRangeTable(TDataEdit* field, TInputId id)
+{
+    field->SetEntryCheck(
+        [this, id](long double value) { return CheckEntry(InputField(id), value, project().UnitSystem); });
 }
 
 TDataEdit* TInputDialog::addNumberField(QGridLayout* layout, int row, const QString& caption,

@@ -8,7 +8,9 @@
 #pragma once
 
 #include "components/mdi_child_widget.h"
+#include "shell/range_table.h"
 
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -62,6 +64,10 @@ protected:
     TDataEdit* addNumberField(QGridLayout* layout, int row, const QString& caption, const QString& unitsString,
                               bool marksModified = true);
 
+    // Typed values of the field are checked against the range table's limits
+    // of `id`, in the project's unit system: refused or warned with its message.
+    void checkWithRangeTable(TDataEdit* field, TInputId id);
+
     // True while the fields are being loaded (their changes are no edits).
     bool loading() const { return loading_; }
     TDialogHost& host() { return host_; }
@@ -88,6 +94,10 @@ private:
 
     TDialogHost& host_;
     bool loading_ = false;
+    // The control of this dialog that had the focus last. When the focus has
+    // already moved to another child window (whose deactivation is handled
+    // after the move), the dialog's own focus widget is gone; this one is not.
+    QPointer<QWidget> lastFocus_;
 };
 
 } // namespace dravik

@@ -1,6 +1,8 @@
 #include "shell/loading_type_widget.h"
 
 #include "shell/program_data.h"
+#include "shell/range_table.h"
+#include "units/unit_strings.h"
 #include "units/data_edit_widget.h"
 
 #include <QGridLayout>
@@ -8,10 +10,6 @@
 #include <QRadioButton>
 
 namespace dravik {
-
-namespace {
-constexpr long double kMaxUpliftReductionFactor = 1.0L;
-}
 
 TLoadingTypeGroup::TLoadingTypeGroup(bool factorFollowsChoice, QWidget* parent)
     : QGroupBox(tr("Type of Loading"), parent)
@@ -25,7 +23,10 @@ TLoadingTypeGroup::TLoadingTypeGroup(bool factorFollowsChoice, QWidget* parent)
     deRCYCL_ = new TDataEdit(this);
     deRCYCL_->setObjectName(QStringLiteral("deRCYCL"));
     deRCYCL_->SetCaption(tr("&Reduction factor for uplift loading"));
-    deRCYCL_->SetMaxVal(kMaxUpliftReductionFactor);
+    // A factor without unit: the same limits in either unit system.
+    deRCYCL_->SetEntryCheck([](long double value) {
+        return CheckEntry(InputField(TInputId::UpliftFactor), value, kUnitsEnglish);
+    });
     deRCYCL_->SetNumber(1);
     deRCYCL_->SetEditLabel(label);
     layout->addWidget(optStatic_, 0, 0, 1, 2);

@@ -26,6 +26,7 @@ TDlgOptions::TDlgOptions(TDialogHost& host, QWidget* parent) : TInputDialog(host
     // Its edits are not project edits by themselves; a stored change is.
     dataEdit1_ = addNumberField(increment, 0, tr("Output Increment"), QStringLiteral("L2"), false);
     dataEdit1_->setObjectName(QStringLiteral("DataEdit1"));
+    checkWithRangeTable(dataEdit1_, TInputId::OutputIncrement);
     outer->addLayout(increment);
 
     auto* group = new QGroupBox(tr("End Bearing in Sands"), this);

@@ -12,8 +12,10 @@ TfrmSafetyFactor::TfrmSafetyFactor(TDialogHost& host, QWidget* parent)
 {
     auto* grid = new QGridLayout(this);
     dataEdit1_ = addNumberField(grid, 0, tr("The F.S. applied to the ultimate &side friction"), QString());
+    checkWithRangeTable(dataEdit1_, TInputId::SafetyFactorSide);
     dataEdit1_->setObjectName(QStringLiteral("DataEdit1"));
     dataEdit2_ = addNumberField(grid, 1, tr("The F.S. applied to the ultimate &base capacity"), QString());
+    checkWithRangeTable(dataEdit2_, TInputId::SafetyFactorBase);
     dataEdit2_->setObjectName(QStringLiteral("DataEdit2"));
 }
 

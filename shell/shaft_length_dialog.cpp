@@ -13,6 +13,7 @@ TfrmPenetration::TfrmPenetration(TDialogHost& host, QWidget* parent)
 {
     auto* grid = new QGridLayout(this);
     dataEdit1_ = addNumberField(grid, 0, tr("Enter the proposed &length"), QStringLiteral("L2"));
+    checkWithRangeTable(dataEdit1_, TInputId::ShaftLength);
     dataEdit1_->setObjectName(QStringLiteral("DataEdit1"));
     loading_ = new TLoadingTypeGroup(true, this);
     grid->addWidget(loading_, 1, 0, 1, 2);

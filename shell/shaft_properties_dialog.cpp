@@ -14,17 +14,11 @@ namespace dravik {
 
 namespace {
 
-// Upper limits, in the field's current unit system (30 ft or 30 m).
-constexpr long double kMaxDiameter = 30.0L;
-constexpr long double kMaxBellRatio = 10.0L;
-constexpr long double kMaxBellAngleDeg = 90.0L;
-constexpr long double kMaxLowerExclusion = 100.0L;
-constexpr long double kMaxShaftModulus = 300000000.0L;
-
+// The limits of every field are those of the range table.
 struct FieldSpec {
     const char* caption;
     const char* unitsString;
-    long double maxValue;  // 0: no limit
+    TInputId limits;
     const char* note;      // shown under the label; may be empty
     const char* hint;      // may be empty
 };
@@ -32,18 +26,18 @@ struct FieldSpec {
 const std::array<FieldSpec, TfrmShaftpeneta::kFieldCount>& fieldSpecs()
 {
     static const std::array<FieldSpec, TfrmShaftpeneta::kFieldCount> specs{{
-        {"Minimum Shaft Diameter, B, to be Considered", "L2", kMaxDiameter, "",
+        {"Minimum Shaft Diameter, B, to be Considered", "L2", TInputId::MinDiameter, "",
          "Practical minimum value is 2 ft or 0.6 m"},
-        {"Maximum Shaft Diameter, B, to be Considered", "L2", kMaxDiameter, "(Enter 0 if same as minimum)",
+        {"Maximum Shaft Diameter, B, to be Considered", "L2", TInputId::MaxDiameter, "(Enter 0 if same as minimum)",
          "Practical maximum is 12 ft or 3.6 m"},
-        {"&Ratio of Base Diameter to Shaft Diameter,  Bb/B", "", kMaxBellRatio, "(Enter 0 for straight shaft)",
+        {"&Ratio of Base Diameter to Shaft Diameter,  Bb/B", "", TInputId::BellRatio, "(Enter 0 for straight shaft)",
          "Usual value for belled shafts is 3"},
-        {"&Angle of Bell with Respect to Vertical,  Ang ", "deg", kMaxBellAngleDeg, "(Enter 0 for straight shaft)",
+        {"&Angle of Bell with Respect to Vertical,  Ang ", "deg", TInputId::BellAngle, "(Enter 0 for straight shaft)",
          "Usual value for belled shafts is 45 degrees"},
-        {"Length of &Upper Exclusion Zone without Skin Friction, Lue", "L2", 0.0L, "", ""},
-        {"Lenght of Bottom Portion of Shaft without Skin Friction, Lle", "L2", kMaxLowerExclusion, "",
+        {"Length of &Upper Exclusion Zone without Skin Friction, Lue", "L2", TInputId::UpperExclusion, "", ""},
+        {"Lenght of Bottom Portion of Shaft without Skin Friction, Lle", "L2", TInputId::LowerExclusion, "",
          "From top of bell for belled shafts or from base for straight shafts"},
-        {"&Modulus of Elasticity of Drilled Shaft ", "F/L\u00b2", kMaxShaftModulus, "", ""},
+        {"&Modulus of Elasticity of Drilled Shaft ", "F/L\u00b2", TInputId::ShaftModulus, "", ""},
     }};
     return specs;
 }
@@ -86,8 +80,7 @@ TfrmShaftpeneta::TfrmShaftpeneta(TDialogHost& host, QWidget* parent)
         const FieldSpec& spec = fieldSpecs()[static_cast<std::size_t>(i)];
         TDataEdit* field = addNumberField(grid, row++, QString::fromUtf8(spec.caption), QString::fromUtf8(spec.unitsString));
         field->setObjectName(QStringLiteral("DataEdit%1").arg(i + 1));
-        if (spec.maxValue > 0.0L)
-            field->SetMaxVal(spec.maxValue);
+        checkWithRangeTable(field, spec.limits);
         if (*spec.hint)
             field->setToolTip(QString::fromUtf8(spec.hint));
         if (*spec.note) {

@@ -2,6 +2,7 @@
 
 #include "components/col_stream.h"
 #include "components/column_types.h"
+#include "shell/range_table.h"
 
 #include <functional>
 #include <stdexcept>
@@ -318,6 +319,14 @@ TSoilTables::TSoilTables()
     for (std::size_t i = 0; i < templates_.size(); ++i)
         templates_[i] = CreateTableFromDefinition(definitions[i]);
     layers_ = CreateTableFromDefinition(definitions.back());
+    // Values typed into the cells are checked against the range table.
+    for (std::int32_t soilType = kSoilSand; soilType <= kSoilGravel; ++soilType)
+        Template(soilType).OnCheckEntry = [soilType](const TGridTable& table, std::int32_t column, long double value) {
+            return CheckLayerEntry(soilType, column, value, table.Units());
+        };
+    layers_->OnCheckEntry = [](const TGridTable& table, std::int32_t column, long double value) {
+        return CheckLayerEntry(0, column, value, table.Units());
+    };
     Template(kSoilSand).SetComments(SandHelpText());
     Template(kSoilClay).SetComments(ClayHelpText());
     ApplyDesignMethod(kDesignAsd);

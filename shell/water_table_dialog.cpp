@@ -11,6 +11,7 @@ TfrmWaterDepth::TfrmWaterDepth(TDialogHost& host, QWidget* parent) : TInputDialo
 {
     auto* grid = new QGridLayout(this);
     dataEdit1_ = addNumberField(grid, 0, tr("&Depth of water table"), QStringLiteral("L2"));
+    checkWithRangeTable(dataEdit1_, TInputId::WaterTableDepth);
     dataEdit1_->setObjectName(QStringLiteral("DataEdit1"));
 }
 

@@ -60,6 +60,8 @@ void TDataEditModel::SetNumber(long double value)
 {
     if (!loading_)
         value = std::clamp(value, minVal_, maxVal_);
+    else
+        loadedNumber_ = value;
     replaceText(Format(value));
 }
 
@@ -173,9 +175,19 @@ TDataEditModel::ExitCheckResult TDataEditModel::ExitCheck()
         SetNumber(highest);
         return {false, std::string(kMustBeAtMost) + Format(highest)};
     }
+    std::string warning;
+    if (entryCheck_ && value != loadedNumber_) {
+        const TEntryVerdict verdict = entryCheck_(value);
+        if (verdict.Refused())
+            return {false, verdict.message};
+        if (verdict.Warned() && value != warnedNumber_) {
+            warnedNumber_ = value;
+            warning = verdict.message;
+        }
+    }
     replaceText(Format(value));
     valid_ = true;
-    return {true, {}};
+    return {true, warning};
 }
 
 bool TDataEditModel::KeyExtendsExpression(char32_t key, bool wholeTextSelected)

@@ -12,16 +12,20 @@
 // setters store what they are given without clamping or adjusting anything.
 #pragma once
 
+#include "units/entry_check.h"
+
 #include <functional>
 #include <limits>
+#include <optional>
 #include <string>
 
 namespace dravik {
 
 class TDataEditModel {
 public:
-    // Outcome of one exit check. `message` is empty when the entry is valid;
-    // otherwise it is the text of the information box the field shows.
+    // Outcome of one exit check. `message` is the text of the information box
+    // the field shows: why a wrong entry is wrong, or a warning about a valid
+    // one (see SetEntryCheck); empty for a valid entry without warning.
     struct ExitCheckResult {
         bool valid = false;
         std::string message;
@@ -111,6 +115,16 @@ public:
     // The flag set by the last exit check.
     bool Valid() const { return valid_; }
 
+    // A check of the value beyond the limits (the project's range table),
+    // run by the exit check after the limits, for a value other than the one
+    // the field was loaded with (a loaded value is judged by the check of
+    // the whole project, not on leaving the field):
+    //  - refused: the verdict's message, the flag stays cleared and the text
+    //    keeps the value as typed (nothing is replaced by a limit);
+    //  - warned: the value is valid; its message is returned once for that
+    //    value (leaving the field again with it says nothing more).
+    void SetEntryCheck(TEntryCheck check) { entryCheck_ = std::move(check); }
+
     // The operator-key rule: when the whole text is selected and the typed key
     // is one of + - / * ^ = % !, the widget drops the selection and moves the
     // caret to the end, so the operator extends the expression (after Enter,
@@ -145,6 +159,9 @@ private:
     bool enabled_ = true;
     bool loading_ = false;
     bool valid_ = false;
+    TEntryCheck entryCheck_;
+    std::optional<long double> loadedNumber_;  // the value written while loading
+    std::optional<long double> warnedNumber_;  // the value last warned about
     std::function<void()> onTextChanged_;
     std::function<void()> onLabelChanged_;
 };

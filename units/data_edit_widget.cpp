@@ -74,17 +74,18 @@ void TDataEdit::runExitCheck()
         return;
     checking_ = true;
     emit Exited();
-    std::string message;
+    TDataEditModel::ExitCheckResult result;
     try {
-        message = model_.ExitCheck().message;
+        result = model_.ExitCheck();
     } catch (const EArithmeticError& error) {
         // A valid expression without a finite value (such as 1/0): the
         // program's general error report; the entry stays wrong.
-        message = error.what();
+        result = {false, error.what()};
     }
-    if (!message.empty()) {
-        ShowInformation(this, message);
-        if (isVisible())
+    if (!result.message.empty()) {
+        ShowInformation(this, result.message);
+        // A wrong entry keeps the focus; a warned one lets it go.
+        if (!result.valid && isVisible())
             setFocus(Qt::OtherFocusReason);
     }
     checking_ = false;

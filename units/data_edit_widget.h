@@ -69,8 +69,11 @@ public:
     // being built from its definition).
     void SetLoading(bool loading) { model_.SetLoading(loading); }
 
-    // Runs the exit check (showing its message when the entry is wrong) and
-    // tells whether the entry is valid.
+    // A check of the value beyond the limits (see TDataEditModel::SetEntryCheck).
+    void SetEntryCheck(TEntryCheck check) { model_.SetEntryCheck(std::move(check)); }
+
+    // Runs the exit check (showing its message when the entry is wrong or
+    // warned about) and tells whether the entry is valid.
     bool IsValid();
 
     // The model, for the few callers that need its formatting.

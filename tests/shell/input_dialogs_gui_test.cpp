@@ -39,6 +39,12 @@ protected:
     static QMdiSubWindow* windowOf(QWidget* dialog) { return qobject_cast<QMdiSubWindow*>(dialog->parentWidget()); }
 };
 
+const QString kMinimumAboveThirty = QStringLiteral(
+    "Minimum Shaft Diameter, B must be at most 30 ft.\n"
+    "(a shaft has a diameter; 30 ft or 30 m is the largest the program analyses)");
+
+// A value beyond the range table's limits is refused with the table's
+// message and stays in the field as typed, for the user to correct.
 TEST_F(InputDialogTest, MinimumDiameterAboveThirtyIsRefusedAndTheDialogKeepsTheFocus)
 {
     TMainForm& form = makeForm();
@@ -52,8 +58,8 @@ TEST_F(InputDialogTest, MinimumDiameterAboveThirtyIsRefusedAndTheDialogKeepsTheF
     type(minimum, QStringLiteral("40"));
     QTest::keyClick(minimum, Qt::Key_Tab);
     Settle();
-    EXPECT_EQ(boxes_.Texts(), QStringList{QStringLiteral("Entry must be less than or equal to 30")});
-    EXPECT_EQ(minimum->text(), QStringLiteral("30"));
+    EXPECT_EQ(boxes_.Texts(), QStringList{kMinimumAboveThirty});
+    EXPECT_EQ(minimum->text(), QStringLiteral("40"));
     EXPECT_EQ(dialog->focusWidget(), minimum);
 
     // Leaving the dialog for another window: refused, nothing stored.
@@ -61,10 +67,10 @@ TEST_F(InputDialogTest, MinimumDiameterAboveThirtyIsRefusedAndTheDialogKeepsTheF
     type(minimum, QStringLiteral("40"));
     form.ShowWaterTableDialog();
     Settle(20);
-    EXPECT_EQ(boxes_.Texts(), QStringList{QStringLiteral("Entry must be less than or equal to 30")});
+    EXPECT_EQ(boxes_.Texts(), QStringList{kMinimumAboveThirty});
     EXPECT_EQ(activeChild(), dialog);
     EXPECT_EQ(form.Project().MinDiameter, 0.0L);
-    EXPECT_EQ(minimum->text(), QStringLiteral("30"));
+    EXPECT_EQ(minimum->text(), QStringLiteral("40"));
 
     // A valid entry is stored when the dialog is left.
     boxes_.Clear();
@@ -147,7 +153,71 @@ TEST_F(InputDialogTest, CompressionLocksTheReductionFactorAtOne)
     clickRadio(loading->OptCyclic());
     type(loading->DeRCYCL(), QStringLiteral("1.2"));
     QTest::keyClick(loading->DeRCYCL(), Qt::Key_Return);
-    EXPECT_EQ(boxes_.Texts(), QStringList{QStringLiteral("Entry must be less than or equal to 1")});
+    EXPECT_EQ(boxes_.Texts(), QStringList{QStringLiteral(
+                                  "Reduction Factor for Uplift Loading must be at most 1.\n"
+                                  "(the side resistance in uplift is a fraction of that in compression)")});
+    EXPECT_EQ(loading->DeRCYCL()->text(), QStringLiteral("1.2"));
+}
+
+// Every numeric field of the dialogs reads its limits from the range table:
+// an error keeps the dialog in front with the typed value, a warning is said
+// once and the value is stored, a value loaded from the project is left to
+// the Check Data step.
+TEST_F(InputDialogTest, FieldsRefuseErrorsAndWarnOnceWithTheRangeTablesMessages)
+{
+    TMainForm& form = makeForm();
+    form.Project().MaxDiameter = -3.0L;  // as a file may hold it
+    form.ShowShaftDialog();
+    Settle();
+    TfrmShaftpeneta* dialog = form.ShaftDialog();
+    TDataEdit* maximum = dialog->DataEdit(2);
+
+    // The loaded -3 is not judged when the dialog is left with it unchanged.
+    maximum->setFocus();
+    form.ShowWaterTableDialog();
+    Settle(20);
+    EXPECT_TRUE(boxes_.Texts().isEmpty()) << boxes_.Texts().join('|').toStdString();
+    EXPECT_EQ(activeChild(), form.WaterTableDialog());
+
+    // -6 typed: refused, and it stays -6 (it does not become 0). (A minus
+    // typed over the selected text would extend it: the text is deleted.)
+    form.ShowShaftDialog();
+    Settle(20);
+    type(maximum, QString());
+    QTest::keyClick(maximum, Qt::Key_Backspace);
+    QTest::keyClicks(maximum, QStringLiteral("-6"));
+    form.ShowWaterTableDialog();
+    Settle(20);
+    EXPECT_EQ(boxes_.Texts(),
+              QStringList{QStringLiteral("Maximum Shaft Diameter, B must be greater than 0 ft.\n"
+                                         "(a shaft has a diameter; 30 ft or 30 m is the largest the program analyses)")});
+    EXPECT_EQ(maximum->text(), QStringLiteral("-6"));
+    EXPECT_EQ(activeChild(), dialog);
+    EXPECT_EQ(form.Project().MaxDiameter, -3.0L);
+
+    // 14 ft: beyond the practical 12 ft, said once, stored.
+    boxes_.Clear();
+    type(maximum, QStringLiteral("14"));
+    QTest::keyClick(maximum, Qt::Key_Return);
+    Settle();
+    ASSERT_EQ(boxes_.Texts().size(), 1);
+    EXPECT_TRUE(boxes_.Texts()[0].startsWith(
+        QStringLiteral("Maximum Shaft Diameter, B of 14 ft lies outside the usual range: it should be at most 12 ft.")));
+    maximum->setFocus();
+    form.ShowWaterTableDialog();
+    Settle(20);
+    EXPECT_EQ(boxes_.Texts().size(), 1);
+    EXPECT_EQ(form.Project().MaxDiameter, 14.0L);
+    EXPECT_EQ(activeChild(), form.WaterTableDialog());
+
+    // The water table below the ground only.
+    boxes_.Clear();
+    form.WaterTableDialog()->DataEdit1()->setFocus();
+    form.WaterTableDialog()->DataEdit1()->clear();
+    QTest::keyClicks(form.WaterTableDialog()->DataEdit1(), QStringLiteral("-2"));
+    QTest::keyClick(form.WaterTableDialog()->DataEdit1(), Qt::Key_Return);
+    EXPECT_EQ(boxes_.Texts().size(), 1);
+    EXPECT_TRUE(boxes_.Texts()[0].startsWith(QStringLiteral("Depth of Water Table must be at least 0 ft.")));
 }
 
 TEST_F(InputDialogTest, SwitchingToSIWhileTheShaftDialogIsOpenShowsMetres)

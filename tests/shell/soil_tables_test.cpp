@@ -2,6 +2,8 @@
 
 #include "components/col_stream.h"
 #include "components/column_types.h"
+#include "tests/components/table_fakes.h"
+#include "units/evaluator.h"
 
 #include <gtest/gtest.h>
 
@@ -288,6 +290,61 @@ TEST(SoilTables, AllTablesAndChangedState)
     EXPECT_TRUE(tables.AnyChanged());
     tables.ResetChanged();
     EXPECT_FALSE(tables.AnyChanged());
+}
+
+// Values typed into the cells (the table's editor open) pass the range
+// table: refused with its message and not stored, or stored with a warning
+// said once. Values set by reading a file are not judged here.
+TEST(SoilTables, TypedCellValuesAreCheckedAgainstTheRangeTable)
+{
+    testing::FakeEditorFactory factory;
+    TSoilTables tables;
+    TGridTable& layers = tables.D();
+    layers.SetRowCount(1);
+    TGridTable* sand = layers.GetData(layer_col::kLayerData, 0).GetAsTable();
+    ASSERT_NE(nullptr, sand);
+    TData& phi = sand->GetData(sand_col::kFrictionAngle, kLayerBottomRow);
+
+    phi.SetAsString("95");  // no editor: a value read from a file
+    EXPECT_EQ(95.0L, phi.GetAsFloat());
+    phi.SetAsFloat(30);
+
+    sand->Show();
+    ASSERT_TRUE(sand->HasEditor());
+    try {
+        phi.SetAsString("95");
+        ADD_FAILURE() << "95 degrees was stored";
+    } catch (const EAssignError& e) {
+        EXPECT_EQ(std::string("Friction Angle must be below 90 deg.\r"
+                              "(the tangent of a friction angle has no meaning at 90 degrees or more)"),
+                  e.what());
+    }
+    EXPECT_EQ(30.0L, phi.GetAsFloat());
+    EXPECT_EQ("", sand->TakeEntryWarning());
+
+    phi.SetAsString("55");
+    EXPECT_EQ(55.0L, phi.GetAsFloat());
+    EXPECT_NE(std::string::npos, sand->TakeEntryWarning().find("Friction Angle of 55 deg lies outside the usual range"));
+    EXPECT_EQ("", sand->TakeEntryWarning());
+    phi.SetAsString("55");  // left as it was: not judged again
+    EXPECT_EQ("", sand->TakeEntryWarning());
+
+    // A layer of another type brings a fresh sub-table that checks as well.
+    layers.GetData(layer_col::kSoilType, 0).SetAsInteger(kSoilClay);
+    TGridTable* clay = layers.GetData(layer_col::kLayerData, 0).GetAsTable();
+    clay->Show();
+    clay->GetData(clay_col::kAlpha, kLayerTopRow).SetAsString("1.5");
+    EXPECT_NE(std::string::npos, clay->TakeEntryWarning().find("Alpha Factor of 1.5"));
+
+    // The layer table itself, and the limits of the unit system shown.
+    layers.Show();
+    EXPECT_THROW(layers.GetData(layer_col::kBottomDepth, 0).SetAsString("-1"), EAssignError);
+    layers.SetUnits(2);
+    EXPECT_THROW(clay->GetData(clay_col::kUnitWeight, kLayerTopRow).SetAsString("120"), EAssignError);
+    clay->GetData(clay_col::kUnitWeight, kLayerTopRow).SetAsString("19");
+    EXPECT_EQ(19.0L, clay->GetData(clay_col::kUnitWeight, kLayerTopRow).GetAsFloat());
+    layers.CloseEditor();
+    clay->CloseEditor();
 }
 
 }  // namespace

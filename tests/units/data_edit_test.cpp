@@ -244,5 +244,64 @@ TEST(DataEditModel, OperatorKeyExtendsAFullySelectedExpression)
         EXPECT_FALSE(TDataEditModel::KeyExtendsExpression(key, true)) << static_cast<char>(key);
 }
 
+// A check beyond the limits: refuses below 0, warns above 10.
+TEntryVerdict zeroToTen(long double value)
+{
+    if (value < 0)
+        return {TEntryVerdict::Refuse, "refused"};
+    if (value > 10)
+        return {TEntryVerdict::Warn, "warned"};
+    return {};
+}
+
+TEST(DataEditModel, EntryCheckRefusesKeepingTheTextAndWarnsOncePerValue)
+{
+    struct Step {
+        const char* typed;
+        bool valid;
+        const char* message;
+        const char* text;  // after the check
+    };
+    const Step steps[] = {
+        {"-2*3", false, "refused", "-2*3"},  // kept as typed, not replaced by a limit
+        {"5", true, "", "5"},
+        {"12", true, "warned", "12"},
+        {"12", true, "", "12"},              // the same value is not warned about again
+        {"6*2", true, "", "12"},
+        {"11", true, "warned", "11"},
+        {"-1", false, "refused", "-1"},
+    };
+    TDataEditModel field;
+    field.SetEntryCheck(zeroToTen);
+    for (const Step& s : steps) {
+        field.SetText(s.typed);
+        const auto result = field.ExitCheck();
+        EXPECT_EQ(s.valid, result.valid) << s.typed;
+        EXPECT_EQ(s.valid, field.Valid()) << s.typed;
+        EXPECT_EQ(s.message, result.message) << s.typed;
+        EXPECT_EQ(s.text, field.Text()) << s.typed;
+    }
+}
+
+TEST(DataEditModel, AValueLoadedFromTheProjectIsNotJudgedOnLeavingTheField)
+{
+    TDataEditModel field;
+    field.SetEntryCheck(zeroToTen);
+    field.SetLoading(true);
+    field.SetNumber(-3);
+    field.SetLoading(false);
+    EXPECT_TRUE(field.ExitCheck().valid);  // left unchanged
+    field.SetText("-3.5");
+    EXPECT_FALSE(field.ExitCheck().valid);
+    field.SetText("-3");
+    EXPECT_TRUE(field.ExitCheck().valid);  // back to the loaded value
+    // The field's own limits still hold for a loaded value.
+    field.SetMinVal(-1);
+    field.SetLoading(true);
+    field.SetNumber(-3);
+    field.SetLoading(false);
+    EXPECT_FALSE(field.ExitCheck().valid);
+}
+
 } // namespace
 } // namespace dravik
