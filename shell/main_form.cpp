@@ -317,6 +317,7 @@ void TMainForm::createActions()
     actWater_ = make(tr("&Water Table"), "actWater", [this] { ShowWaterTableDialog(); });
     actOptions_ = make(tr("Control &Options..."), "actOptions", [this] { ShowOptionsDialog(); });
 
+    actCheck_ = make(tr("Check &Data"), "actCheck", [this] { CheckData(); });
     actRun_ = make(tr("&Run Analysis"), "actRun", [this] { RunAnalysis(); });
     actEditInput_ = make(tr("Edit I&nput Text"), "actEditInput", [this] { EditInputText(); });
     actEditNotes_ = make(tr("Edit &Processor-Run Notes"), "actEditNotes", [this] { EditRunNotes(); });
@@ -388,6 +389,7 @@ void TMainForm::createMenus()
 
     menuComputation_ = menuBar()->addMenu(tr("&Computation"));
     menuComputation_->setObjectName(QStringLiteral("menuComputation"));
+    menuComputation_->addAction(actCheck_);
     menuComputation_->addAction(actRun_);
     menuComputation_->addAction(actEditInput_);
     menuComputation_->addAction(actEditNotes_);

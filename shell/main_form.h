@@ -132,7 +132,13 @@ public:
     void OpenDroppedFile(const QString& fileName);
     // Files dropped on the window: the first local file is opened.
     void DropFiles(const QList<QUrl>& urls);
+    // Checks the project's values against the range table first: errors
+    // (listed in the Check Data window) stop the run; warnings are listed
+    // once with the choice to run anyway (the same warnings are not asked
+    // about again for this project).
     void RunAnalysis();
+    // Lists every value of the project outside its limits (Check Data).
+    void CheckData();
     void SetUnits(int units);
     void SetDesignMethod(int designMethod);
     void SetComputationMode(int mode);
@@ -191,6 +197,8 @@ private:
     QString runFilePath(const char* extension) const;
     bool runEngine();
     bool waitForRunFolder();
+    // The check before a run: false when the run must not go on.
+    bool checkDataBeforeRun();
 
     void fileMenuAboutToShow();
     void dataMenuAboutToShow();
@@ -219,6 +227,7 @@ private:
     QStringList recentFiles_;
     bool plotsLoaded_ = false;
     bool lastOpenOlderLayout_ = false;  // the Open dialog's last filter
+    std::vector<std::string> acceptedWarnings_;  // warnings the user chose to run with
 
     QMdiArea* mdiArea_ = nullptr;
     QPointer<TdlgTitle> dlgTitle_;
@@ -256,6 +265,7 @@ private:
     QAction* actModeLoad_ = nullptr;
     QAction* actWater_ = nullptr;
     QAction* actOptions_ = nullptr;
+    QAction* actCheck_ = nullptr;
     QAction* actRun_ = nullptr;
     QAction* actEditInput_ = nullptr;
     QAction* actEditNotes_ = nullptr;

@@ -48,6 +48,7 @@ bool TMainForm::askToSave()
 void TMainForm::replaceProject(std::unique_ptr<TProgramData> project)
 {
     project_ = std::move(project);
+    acceptedWarnings_.clear();
     reloadOpenDialogs(false);
 }
 

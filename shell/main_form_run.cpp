@@ -3,6 +3,7 @@
 #include "shell/main_form.h"
 
 #include "components/plot_form.h"
+#include "shell/check_data_dialog.h"
 #include "shell/engine_run.h"
 #include "shell/main_form_results.h"
 #include "shell/main_form_names.h"
@@ -61,9 +62,37 @@ void TMainForm::importPlotData(bool reportErrors)
 
 // ---------------------------------------------------------------- running
 
-void TMainForm::RunAnalysis()
+void TMainForm::CheckData()
 {
     CommitActiveChild();
+    const std::vector<TInputProblem> problems = CheckProject(*project_);
+    if (problems.empty()) {
+        ShowInformation(this, QStringLiteral("No problems found: every value is within its limits."));
+        return;
+    }
+    TCheckDataDialog dialog(problems, false, this);
+    dialog.exec();
+}
+
+bool TMainForm::checkDataBeforeRun()
+{
+    const std::vector<TInputProblem> problems = CheckProject(*project_);
+    std::vector<std::string> warnings;
+    for (const TInputProblem& p : problems)
+        warnings.push_back(DescribeProblem(p));
+    if (problems.empty() || (!HasErrors(problems) && warnings == acceptedWarnings_))
+        return true;
+    TCheckDataDialog dialog(problems, true, this);
+    const bool runAnyway = dialog.exec() == QDialog::Accepted && !HasErrors(problems);
+    if (runAnyway)
+        acceptedWarnings_ = warnings;
+    return runAnyway;
+}
+
+void TMainForm::RunAnalysis()
+{
+    if (!CommitActiveChild() || !checkDataBeforeRun())
+        return;
     if (!FileSave() || project_->FileName == kNewProjectFileName)
         return;
     // The engine reads and writes numbers with "." whatever the user's choice.
