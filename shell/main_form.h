@@ -132,7 +132,7 @@ public:
     void OpenDroppedFile(const QString& fileName);
     // Files dropped on the window: the first local file is opened.
     void DropFiles(const QList<QUrl>& urls);
-    // Checks the project's values against the range table first: errors
+    // Saves the project, then checks its values against the range table: errors
     // (listed in the Check Data window) stop the run; warnings are listed
     // once with the choice to run anyway (the same warnings are not asked
     // about again for this project).

@@ -91,9 +91,12 @@ bool TMainForm::checkDataBeforeRun()
 
 void TMainForm::RunAnalysis()
 {
-    if (!CommitActiveChild() || !checkDataBeforeRun())
+    if (!CommitActiveChild())
         return;
     if (!FileSave() || project_->FileName == kNewProjectFileName)
+        return;
+    // Saved first (a never-saved project is named): the check may stop the run.
+    if (!checkDataBeforeRun())
         return;
     // The engine reads and writes numbers with "." whatever the user's choice.
     const DecimalSeparatorGuard separator('.');
