@@ -214,8 +214,10 @@ void TEnumColumn::ComboChange(TComboControl& combo)
     if (row < 0 || row >= CellCount())
         throw EGridTableError("Unexpected row for combobox");
     const std::int32_t item = combo.ItemIndex() + 1;
-    if (item != GetAsInteger(row))
+    if (item != GetAsInteger(row)) {
         SetAsInteger(row, item);
+        Table().ReportUserEdit(ColumnTitle(*this));
+    }
 }
 
 void TEnumColumn::ComboEnter(TComboControl& combo) { NotifyCellEntered(combo.Tag()); }

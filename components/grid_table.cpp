@@ -539,6 +539,44 @@ void TGridTable::ColumnValueChanged(TColumn& column, std::int32_t row)
         cellChangedHook_(IndexOfColumn(column), row);
 }
 
+std::string PlainCaption(std::string_view caption)
+{
+    std::string name;
+    for (std::size_t i = 0; i < caption.size(); ++i) {
+        char c = caption[i];
+        if (c == '&') {
+            if (i + 1 < caption.size() && caption[i + 1] == '&')
+                ++i;
+            else
+                continue;
+        }
+        const bool blank = c == ' ' || c == '\r' || c == '\n' || c == '\t';
+        if (blank && (name.empty() || name.back() == ' '))
+            continue;
+        name += blank ? ' ' : c;
+    }
+    while (!name.empty() && (name.back() == ' ' || name.back() == ',' || name.back() == ':'))
+        name.pop_back();
+    return name;
+}
+
+std::string ColumnTitle(const TColumn& column)
+{
+    std::string lines;
+    for (const std::string& line : column.Headers())
+        lines += line + ' ';
+    return PlainCaption(lines);
+}
+
+void TGridTable::ReportUserEdit(const std::string& stepName)
+{
+    TGridTable* top = this;
+    while (top->owner_ != nullptr)
+        top = top->owner_;
+    if (top->OnUserEdit)
+        top->OnUserEdit(*top, stepName);
+}
+
 void TGridTable::ColumnCellEntered(TColumn& column, std::int32_t row)
 {
     if (editor_ != nullptr)

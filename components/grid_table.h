@@ -254,6 +254,14 @@ private:
     std::vector<std::unique_ptr<TData>> cells_;
 };
 
+// A caption as a plain name: mnemonic ampersands dropped ("&&" keeps one),
+// runs of blanks and line breaks made one blank, blanks and trailing commas
+// and colons trimmed ("Total Unit Weight,\n " reads "Total Unit Weight").
+std::string PlainCaption(std::string_view caption);
+
+// The header lines of a column as one plain name ("Friction Angle").
+std::string ColumnTitle(const TColumn& column);
+
 // ---- the table -------------------------------------------------------------
 
 class TGridTable : public TRowObject {
@@ -336,6 +344,14 @@ public:
     void CheckTypedEntry(const TColumn& column, long double value);
     // The warning about the last value typed, once; empty when there is none.
     std::string TakeEntryWarning();
+
+    // A user action in an editor window finished (a cell stored, a soil type
+    // chosen, a row group added, inserted or deleted, a block pasted): the
+    // top table of this one receives it with the name of the action, so that
+    // the program can keep it as one step that Undo takes back.
+    std::function<void(TGridTable& top, const std::string& stepName)> OnUserEdit;
+    // Passes the notice up to the top table's OnUserEdit (nothing when unset).
+    void ReportUserEdit(const std::string& stepName);
 
     // ---- columns
     std::int32_t ColumnCount() const { return static_cast<std::int32_t>(columns_.size()); }

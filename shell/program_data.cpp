@@ -208,20 +208,76 @@ void TProgramData::raiseTablesToMinimumRows()
 
 // ================================================================ units
 
-void TProgramData::SetUnits(std::int32_t units)
+void ConvertProjectValues(TProjectValues& values, std::int32_t units)
 {
     const std::int32_t target = std::clamp(units, kUnitsEnglish, kUnitsSI);
-    if (target != UnitSystem) {
+    if (target != values.UnitSystem) {
         const ProjectUnitFactors& f = target == kUnitsSI ? kToSI : kToEnglish;
-        for (long double* length : {&MinDiameter, &MaxDiameter, &UpperExclusion, &LowerExclusion, &WaterTableDepth,
-                                    &ShaftLength})
+        for (long double* length : {&values.MinDiameter, &values.MaxDiameter, &values.UpperExclusion,
+                                    &values.LowerExclusion, &values.WaterTableDepth, &values.ShaftLength})
             *length *= f.feet;
-        DesignLoad *= f.tons;
-        ShaftModulus *= f.pounds / (f.inches * f.inches);  // lbs/in^2 <-> kN/m^2
+        values.DesignLoad *= f.tons;
+        values.ShaftModulus *= f.pounds / (f.inches * f.inches);  // lbs/in^2 <-> kN/m^2
     }
-    UnitSystem = target;
+    values.UnitSystem = target;
+}
+
+namespace {
+
+bool sameValue(long double x, long double y) { return x == y || (std::isnan(x) && std::isnan(y)); }
+bool sameValue(std::int32_t x, std::int32_t y) { return x == y; }
+bool sameValue(const std::string& x, const std::string& y) { return x == y; }
+
+// Comparing and copying one field of TProjectValues.
+struct ValueField {
+    bool (*same)(const TProjectValues&, const TProjectValues&);
+    void (*copy)(const TProjectValues&, TProjectValues&);
+};
+
+template <auto Member>
+constexpr ValueField valueField()
+{
+    return {[](const TProjectValues& a, const TProjectValues& b) { return sameValue(a.*Member, b.*Member); },
+            [](const TProjectValues& from, TProjectValues& to) { to.*Member = from.*Member; }};
+}
+
+using V = TProjectValues;
+constexpr ValueField kValueFields[] = {
+    valueField<&V::UnitSystem>(),       valueField<&V::Title>(),          valueField<&V::ComputationMode>(),
+    valueField<&V::LoadingType>(),      valueField<&V::UpliftFactor>(),   valueField<&V::OutputIncrement>(),
+    valueField<&V::MinDiameter>(),      valueField<&V::MaxDiameter>(),    valueField<&V::BellRatio>(),
+    valueField<&V::BellAngle>(),        valueField<&V::UpperExclusion>(), valueField<&V::LowerExclusion>(),
+    valueField<&V::ShaftModulus>(),     valueField<&V::WaterTableDepth>(), valueField<&V::ShaftLength>(),
+    valueField<&V::DesignLoad>(),       valueField<&V::SafetyFactorSide>(), valueField<&V::SafetyFactorBase>(),
+    valueField<&V::SandEndBearing>(),   valueField<&V::DesignMethod>(),
+};
+static_assert(std::size(kValueFields) <= 32, "one bit per field");
+
+}  // namespace
+
+std::uint32_t ChangedProjectValues(const TProjectValues& a, const TProjectValues& b)
+{
+    std::uint32_t changed = 0;
+    for (std::size_t i = 0; i < std::size(kValueFields); ++i)
+        if (!kValueFields[i].same(a, b))
+            changed |= std::uint32_t{1} << i;
+    return changed;
+}
+
+void CopyProjectValues(const TProjectValues& from, TProjectValues& to, std::uint32_t fields)
+{
+    for (std::size_t i = 0; i < std::size(kValueFields); ++i)
+        if (fields & (std::uint32_t{1} << i))
+            kValueFields[i].copy(from, to);
+}
+
+bool SameProjectValues(const TProjectValues& a, const TProjectValues& b) { return ChangedProjectValues(a, b) == 0; }
+
+void TProgramData::SetUnits(std::int32_t units)
+{
+    ConvertProjectValues(*this, units);
     for (TGridTable* table : tables_->AllTables())
-        table->SetUnits(target);
+        table->SetUnits(UnitSystem);
 }
 
 // ================================================================ modified

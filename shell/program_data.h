@@ -60,7 +60,47 @@ struct TProjectLoad {
     std::string ErrorMessage;
 };
 
-class TProgramData {
+// The values of a project that the user edits besides the soil layers: what
+// the dialogs, the units and design-method commands change and the undo
+// history keeps (reals are extended precision).
+struct TProjectValues {
+    std::int32_t UnitSystem = 1;  // 1 English, 2 SI
+    std::string Title = "New Pile";
+    std::int32_t ComputationMode = kModeShaftLength;
+    std::int32_t LoadingType = kLoadingCompression;
+    long double UpliftFactor = 1.0L;     // 1 whenever the loading is compression
+    long double OutputIncrement = 1.0L;  // length; its number is kept when units switch
+    long double MinDiameter = 0.0L;      // ft or m
+    long double MaxDiameter = 0.0L;      // ft or m; 0 = same as minimum
+    long double BellRatio = 0.0L;        // base to shaft diameter; 0 = straight shaft
+    long double BellAngle = 0.0L;        // degrees from vertical; 0 = straight shaft
+    long double UpperExclusion = 0.0L;   // ft or m, without side friction (Lue)
+    long double LowerExclusion = 0.0L;   // ft or m, without side friction (Lle)
+    long double ShaftModulus = 0.0L;     // Ec, lbs/in^2 or kN/m^2
+    long double WaterTableDepth = 0.0L;  // ft or m
+    long double ShaftLength = 0.0L;      // ft or m (mode 2)
+    long double DesignLoad = 0.0L;       // tons or kN (mode 1)
+    long double SafetyFactorSide = 2.5L;
+    long double SafetyFactorBase = 3.0L;
+    std::int32_t SandEndBearing = 1;     // 1 interpolate to 10 diameters, 0 maximum at any depth
+    std::int32_t DesignMethod = kDesignAsd;
+};
+
+// Every value equal (two NaNs count as the same value).
+bool SameProjectValues(const TProjectValues& a, const TProjectValues& b);
+
+// The fields in which two sets of values differ, one bit per field; and the
+// copy of the marked fields only (what a dialog's Cancel puts back).
+std::uint32_t ChangedProjectValues(const TProjectValues& a, const TProjectValues& b);
+void CopyProjectValues(const TProjectValues& from, TProjectValues& to, std::uint32_t fields);
+
+// Converts the dimensional values into unit system `units` (above 2 counts as
+// 2, below 1 as 1) when it differs from theirs, and sets UnitSystem. The bell
+// ratio and angle, the output increment, the factors of safety and the uplift
+// factor keep their numbers.
+void ConvertProjectValues(TProjectValues& values, std::int32_t units);
+
+class TProgramData : public TProjectValues {
 public:
     // A new project: the defaults below, every table switched to English
     // units and emptied, then given its minimum rows (the soil table one
@@ -103,29 +143,9 @@ public:
 
     TSoilTables& Tables() const { return *tables_; }
 
-    // ---- the project values (reals are extended precision)
-    std::int32_t UnitSystem = 1;  // 1 English, 2 SI
+    // ---- the project values besides those of TProjectValues
     std::string FileName = kNewProjectFileName;
-    std::string Title = "New Pile";
-    std::int32_t ComputationMode = kModeShaftLength;
-    std::int32_t LoadingType = kLoadingCompression;
-    long double UpliftFactor = 1.0L;     // 1 whenever the loading is compression
-    long double OutputIncrement = 1.0L;  // length; its number is kept when units switch
-    long double MinDiameter = 0.0L;      // ft or m
-    long double MaxDiameter = 0.0L;      // ft or m; 0 = same as minimum
-    long double BellRatio = 0.0L;        // base to shaft diameter; 0 = straight shaft
-    long double BellAngle = 0.0L;        // degrees from vertical; 0 = straight shaft
-    long double UpperExclusion = 0.0L;   // ft or m, without side friction (Lue)
-    long double LowerExclusion = 0.0L;   // ft or m, without side friction (Lle)
-    long double ShaftModulus = 0.0L;     // Ec, lbs/in^2 or kN/m^2
-    long double WaterTableDepth = 0.0L;  // ft or m
-    long double ShaftLength = 0.0L;      // ft or m (mode 2)
-    long double DesignLoad = 0.0L;       // tons or kN (mode 1)
-    long double SafetyFactorSide = 2.5L;
-    long double SafetyFactorBase = 3.0L;
     std::int32_t SettlementBounds = 1;   // 0 disables the bound settlement graphs
-    std::int32_t SandEndBearing = 1;     // 1 interpolate to 10 diameters, 0 maximum at any depth
-    std::int32_t DesignMethod = kDesignAsd;
     bool CurrentLayout = true;
 
 private:

@@ -742,5 +742,39 @@ TEST(GridTable, ColumnTypeRegistry)
     RegisterStandardColumnTypes();
 }
 
+TEST(GridTable, PlainCaptionNamesAStepWithoutMnemonicsOrTrailingPunctuation)
+{
+    struct Case {
+        const char* caption;
+        const char* name;
+    };
+    const Case cases[] = {
+        {"&Uplift ", "Uplift"},
+        {"Total Unit Weight,\r ", "Total Unit Weight"},
+        {"  Friction Angle", "Friction Angle"},
+        {"Rock &&Soil:", "Rock &Soil"},
+        {"Depth at Bottom \nof each Layer", "Depth at Bottom of each Layer"},
+        {"", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(PlainCaption(c.caption), c.name) << c.caption;
+}
+
+TEST(GridTable, UserEditsReachTheTopTableWithTheirName)
+{
+    TGridTable top;
+    TGridTable sub(&top);
+    std::vector<std::string> steps;
+    top.OnUserEdit = [&](TGridTable& sender, const std::string& name) {
+        EXPECT_EQ(&sender, &top);
+        steps.push_back(name);
+    };
+    sub.ReportUserEdit("Friction Angle");
+    top.ReportUserEdit("Delete Row");
+    EXPECT_EQ(steps, (std::vector<std::string>{"Friction Angle", "Delete Row"}));
+    TGridTable alone;
+    alone.ReportUserEdit("nobody listens");  // no handler: nothing happens
+}
+
 }  // namespace
 }  // namespace dravik
