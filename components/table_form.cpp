@@ -6,6 +6,7 @@
 #include "components/mdi_child_widget.h"
 #include "components/table_form_grid.h"
 #include "components/table_sizing.h"
+#include "units/text_undo_widget.h"
 
 #include <QAbstractButton>
 #include <QCloseEvent>
@@ -43,6 +44,7 @@ TTableForm::TTableForm(TGridTable& table, bool modal, QWidget* parent)
     cellEditor_->setFrame(kCellEditorFrame != 0);
     cellEditor_->hide();
     cellEditor_->installEventFilter(this);
+    PassUndoKeysWhenNothingTyped(cellEditor_);
     connect(cellEditor_, &QLineEdit::textEdited, this, [this](const QString& text) {
         const QModelIndex current = grid_->currentIndex();
         if (current.isValid())

@@ -26,6 +26,11 @@ namespace dravik {
 
 namespace {
 
+// Names of the row commands as steps of the undo history.
+constexpr const char* kAddRowStep = "Add Row";
+constexpr const char* kInsertRowStep = "Insert Row";
+constexpr const char* kDeleteRowStep = "Delete Row";
+
 // Grid canvas for the column widths the columns ask for.
 class TGridCanvas : public TTextMeasure {
 public:
@@ -263,6 +268,10 @@ bool TTableForm::CommitCurrentCell()
     const QTableWidgetItem* item = grid_->item(row, v);
     // The editor always holds the text of the current text cell.
     const QString text = editorOnCell_ ? cellEditor_->text() : (item ? item->text() : QString());
+    // A cell left as it shows its value keeps the value itself: read back
+    // from the text, a converted value would lose the digits not shown.
+    if (text.toStdString() == column.GetAsString(row))
+        return true;
     committing_ = true;
     bool stored = true;
     try {
@@ -281,6 +290,8 @@ bool TTableForm::CommitCurrentCell()
         stored = false;
     }
     committing_ = false;
+    if (stored && table_)
+        table_->ReportUserEdit(ColumnTitle(column));
     return stored;
 }
 
@@ -370,6 +381,7 @@ void TTableForm::BtnAddClick()
     // Show the last rows, where the new group is.
     if (FirstDataRowShown() + shownRows_ < table_->RowCount())
         grid_->verticalScrollBar()->setValue(table_->RowCount() - shownRows_);
+    table_->ReportUserEdit(kAddRowStep);
 }
 
 void TTableForm::BtnInsClick()
@@ -389,6 +401,8 @@ void TTableForm::BtnInsClick()
     } catch (const std::exception& error) {
         reportError(error);
     }
+    if (table_)
+        table_->ReportUserEdit(kInsertRowStep);
 }
 
 void TTableForm::BtnDelClick()
@@ -406,6 +420,8 @@ void TTableForm::BtnDelClick()
     } catch (const std::exception& error) {
         reportError(error);
     }
+    if (table_)
+        table_->ReportUserEdit(kDeleteRowStep);
 }
 
 } // namespace dravik

@@ -11,7 +11,7 @@
 
 namespace dravik {
 
-TLoadingTypeGroup::TLoadingTypeGroup(bool factorFollowsChoice, QWidget* parent)
+TLoadingTypeGroup::TLoadingTypeGroup(QWidget* parent)
     : QGroupBox(tr("Type of Loading"), parent)
 {
     auto* layout = new QGridLayout(this);
@@ -34,13 +34,11 @@ TLoadingTypeGroup::TLoadingTypeGroup(bool factorFollowsChoice, QWidget* parent)
     layout->addWidget(label, 2, 0);
     layout->addWidget(deRCYCL_, 2, 1);
     optStatic_->setChecked(true);
-    if (factorFollowsChoice) {
-        deRCYCL_->setEnabled(false);
-        connect(optStatic_, &QRadioButton::toggled, this, [this](bool checked) { deRCYCL_->setEnabled(!checked); });
-    }
+    deRCYCL_->setEnabled(false);
+    connect(optStatic_, &QRadioButton::toggled, this, [this](bool checked) { deRCYCL_->setEnabled(!checked); });
 }
 
-void TLoadingTypeGroup::Load(const TProgramData& project)
+void TLoadingTypeGroup::Load(const TProjectValues& project)
 {
     if (project.LoadingType == kLoadingCompression) {
         optStatic_->setChecked(true);
@@ -53,8 +51,11 @@ void TLoadingTypeGroup::Load(const TProgramData& project)
 bool TLoadingTypeGroup::Store(TProgramData& project) const
 {
     const std::int32_t loadingType = optCyclic_->isChecked() ? kLoadingUplift : kLoadingCompression;
-    // A factor that does not evaluate (its field showed why) keeps the old one.
-    const long double factor = optCyclic_->isChecked() ? deRCYCL_->TryNumber().value_or(project.UpliftFactor) : 1.0L;
+    // A factor that does not evaluate (its field showed why) keeps the old
+    // one, and so does a field that shows the old one.
+    const bool shown = deRCYCL_->text() == QString::fromStdString(deRCYCL_->Model().Format(project.UpliftFactor));
+    const long double factor =
+        !optCyclic_->isChecked() ? 1.0L : shown ? project.UpliftFactor : deRCYCL_->TryNumber().value_or(project.UpliftFactor);
     const bool changed = project.LoadingType != loadingType || project.UpliftFactor != factor;
     project.LoadingType = loadingType;
     project.UpliftFactor = factor;

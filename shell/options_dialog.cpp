@@ -1,7 +1,9 @@
 #include "shell/options_dialog.h"
 
+#include "shell/help_pages.h"
 #include "shell/program_data.h"
 #include "units/data_edit_widget.h"
+#include "units/text_undo_widget.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -19,7 +21,7 @@ constexpr std::int32_t kSandEndBearingInterpolated = 1;
 constexpr std::int32_t kSandEndBearingMaximum = 0;
 }
 
-TDlgOptions::TDlgOptions(TDialogHost& host, QWidget* parent) : TInputDialog(host, tr("Control Options"), parent)
+TDlgOptions::TDlgOptions(TDialogHost& host, QWidget* parent) : TInputDialog(host, tr("Control Options"), help_page::kOptions, parent)
 {
     auto* outer = new QVBoxLayout(this);
     auto* increment = new QGridLayout;
@@ -49,6 +51,7 @@ TDlgOptions::TDlgOptions(TDialogHost& host, QWidget* parent) : TInputDialog(host
     auto* editorRow = new QHBoxLayout;
     edtWord_ = new QLineEdit(this);
     edtWord_->setObjectName(QStringLiteral("EdtWord"));
+    PassUndoKeysWhenNothingTyped(edtWord_);
     edtWord_->setMinimumWidth(edtWord_->fontMetrics().averageCharWidth() * 40);
     editorLabel->setBuddy(edtWord_);
     btnBrowse_ = new QPushButton(tr("&Browse..."), this);
@@ -61,14 +64,14 @@ TDlgOptions::TDlgOptions(TDialogHost& host, QWidget* parent) : TInputDialog(host
     connect(btnBrowse_, &QPushButton::clicked, this, [this] { browseClick(); });
 }
 
-void TDlgOptions::loadFields()
+void TDlgOptions::loadFields(const TProjectValues& values)
 {
     edtWord_->setText(host().WordProcessor());
-    dataEdit1_->SetNumber(project().OutputIncrement);
-    if (project().SandEndBearing == kSandEndBearingInterpolated) {
+    dataEdit1_->SetNumber(values.OutputIncrement);
+    if (values.SandEndBearing == kSandEndBearingInterpolated) {
         radioButton1_->setChecked(true);
         checkBox_->setChecked(true);
-    } else if (project().SandEndBearing == kSandEndBearingMaximum) {
+    } else if (values.SandEndBearing == kSandEndBearingMaximum) {
         radioButton2_->setChecked(true);
     }
 }
@@ -84,6 +87,10 @@ void TDlgOptions::storeFields()
     else if (radioButton2_->isChecked())
         storeValue(project().SandEndBearing, kSandEndBearingMaximum);
 }
+
+void TDlgOptions::rememberOwnValues() { openedEditor_ = host().WordProcessor(); }
+
+void TDlgOptions::restoreOwnValues() { host().SetWordProcessor(openedEditor_); }
 
 void TDlgOptions::browseClick()
 {

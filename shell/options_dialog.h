@@ -24,10 +24,13 @@ public:
     QPushButton* BtnBrowse() const { return btnBrowse_; }
 
 protected:
-    void loadFields() override;
+    void loadFields(const TProjectValues& values) override;
     void storeFields() override;
     // Entries are checked only when the dialog closes.
     bool checksWhenLeft() const override { return false; }
+    // The editor path is no project value: Cancel puts it back itself.
+    void rememberOwnValues() override;
+    void restoreOwnValues() override;
 
 private:
     void browseClick();
@@ -38,6 +41,7 @@ private:
     QCheckBox* checkBox_;
     QLineEdit* edtWord_;
     QPushButton* btnBrowse_;
+    QString openedEditor_;
 };
 
 } // namespace dravik

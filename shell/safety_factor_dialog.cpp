@@ -1,5 +1,6 @@
 #include "shell/safety_factor_dialog.h"
 
+#include "shell/help_pages.h"
 #include "shell/program_data.h"
 #include "units/data_edit_widget.h"
 
@@ -8,7 +9,7 @@
 namespace dravik {
 
 TfrmSafetyFactor::TfrmSafetyFactor(TDialogHost& host, QWidget* parent)
-    : TInputDialog(host, tr("Factor of Safety (F.S.)"), parent)
+    : TInputDialog(host, tr("Factor of Safety (F.S.)"), help_page::kSafetyFactor, parent)
 {
     auto* grid = new QGridLayout(this);
     dataEdit1_ = addNumberField(grid, 0, tr("The F.S. applied to the ultimate &side friction"), QString());
@@ -19,10 +20,10 @@ TfrmSafetyFactor::TfrmSafetyFactor(TDialogHost& host, QWidget* parent)
     dataEdit2_->setObjectName(QStringLiteral("DataEdit2"));
 }
 
-void TfrmSafetyFactor::loadFields()
+void TfrmSafetyFactor::loadFields(const TProjectValues& values)
 {
-    dataEdit1_->SetNumber(project().SafetyFactorSide);
-    dataEdit2_->SetNumber(project().SafetyFactorBase);
+    dataEdit1_->SetNumber(values.SafetyFactorSide);
+    dataEdit2_->SetNumber(values.SafetyFactorBase);
 }
 
 void TfrmSafetyFactor::storeFields()

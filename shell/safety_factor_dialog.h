@@ -15,7 +15,7 @@ public:
     TDataEdit* DataEdit2() const { return dataEdit2_; }
 
 protected:
-    void loadFields() override;
+    void loadFields(const TProjectValues& values) override;
     void storeFields() override;
 
 private:

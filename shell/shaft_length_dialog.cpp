@@ -1,5 +1,6 @@
 #include "shell/shaft_length_dialog.h"
 
+#include "shell/help_pages.h"
 #include "shell/loading_type_widget.h"
 #include "shell/program_data.h"
 #include "units/data_edit_widget.h"
@@ -9,20 +10,20 @@
 namespace dravik {
 
 TfrmPenetration::TfrmPenetration(TDialogHost& host, QWidget* parent)
-    : TInputDialog(host, tr("Drilled Shaft Length"), parent)
+    : TInputDialog(host, tr("Drilled Shaft Length"), help_page::kShaftLength, parent)
 {
     auto* grid = new QGridLayout(this);
     dataEdit1_ = addNumberField(grid, 0, tr("Enter the proposed &length"), QStringLiteral("L2"));
     checkWithRangeTable(dataEdit1_, TInputId::ShaftLength);
     dataEdit1_->setObjectName(QStringLiteral("DataEdit1"));
-    loading_ = new TLoadingTypeGroup(true, this);
+    loading_ = new TLoadingTypeGroup(this);
     grid->addWidget(loading_, 1, 0, 1, 2);
 }
 
-void TfrmPenetration::loadFields()
+void TfrmPenetration::loadFields(const TProjectValues& values)
 {
-    dataEdit1_->SetNumber(project().ShaftLength);
-    loading_->Load(project());
+    dataEdit1_->SetNumber(values.ShaftLength);
+    loading_->Load(values);
 }
 
 void TfrmPenetration::storeFields()

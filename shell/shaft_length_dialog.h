@@ -17,7 +17,7 @@ public:
     TLoadingTypeGroup* LoadingType() const { return loading_; }
 
 protected:
-    void loadFields() override;
+    void loadFields(const TProjectValues& values) override;
     // A length above 0 clears the design load: one of the two is specified.
     void storeFields() override;
 

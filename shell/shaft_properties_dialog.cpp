@@ -1,5 +1,6 @@
 #include "shell/shaft_properties_dialog.h"
 
+#include "shell/help_pages.h"
 #include "shell/program_data.h"
 #include "shell/shaft_sketch_widget.h"
 #include "units/data_edit_widget.h"
@@ -43,10 +44,11 @@ const std::array<FieldSpec, TfrmShaftpeneta::kFieldCount>& fieldSpecs()
 }
 
 // The seven shaft values of the project, in the order of the fields.
-std::array<long double*, TfrmShaftpeneta::kFieldCount> shaftValues(TProgramData& project)
+template <class Values>
+auto shaftValues(Values& project)
 {
-    return {&project.MinDiameter,    &project.MaxDiameter,    &project.BellRatio,   &project.BellAngle,
-            &project.UpperExclusion, &project.LowerExclusion, &project.ShaftModulus};
+    return std::array{&project.MinDiameter,    &project.MaxDiameter,    &project.BellRatio,   &project.BellAngle,
+                      &project.UpperExclusion, &project.LowerExclusion, &project.ShaftModulus};
 }
 
 } // namespace
@@ -70,7 +72,7 @@ QStringList TfrmShaftpeneta::NoteLines()
 }
 
 TfrmShaftpeneta::TfrmShaftpeneta(TDialogHost& host, QWidget* parent)
-    : TInputDialog(host, tr("Drilled-Shaft Properties"), parent)
+    : TInputDialog(host, tr("Drilled-Shaft Properties"), help_page::kShaftProperties, parent)
 {
     auto* outer = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
@@ -104,11 +106,11 @@ TfrmShaftpeneta::TfrmShaftpeneta(TDialogHost& host, QWidget* parent)
     outer->addWidget(note_);
 }
 
-void TfrmShaftpeneta::loadFields()
+void TfrmShaftpeneta::loadFields(const TProjectValues& values)
 {
-    const auto values = shaftValues(project());
+    const auto shown = shaftValues(values);
     for (int i = 0; i < kFieldCount; ++i)
-        fields_[static_cast<std::size_t>(i)]->SetNumber(*values[static_cast<std::size_t>(i)]);
+        fields_[static_cast<std::size_t>(i)]->SetNumber(*shown[static_cast<std::size_t>(i)]);
 }
 
 void TfrmShaftpeneta::storeFields()

@@ -30,7 +30,7 @@ public:
     static QStringList NoteLines();
 
 protected:
-    void loadFields() override;
+    void loadFields(const TProjectValues& values) override;
     void storeFields() override;
 
 private:

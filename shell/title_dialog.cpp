@@ -1,6 +1,8 @@
 #include "shell/title_dialog.h"
 
+#include "shell/help_pages.h"
 #include "shell/program_data.h"
+#include "units/text_undo_widget.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -14,6 +16,7 @@ TTitleMemo::TTitleMemo(QWidget* parent) : QPlainTextEdit(parent)
 {
     setTabChangesFocus(true);
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    PassUndoKeysWhenNothingTyped(this);
 }
 
 int TTitleMemo::roomLeft() const
@@ -50,7 +53,7 @@ void TTitleMemo::insertFromMimeData(const QMimeData* source)
     insertPlainText(text);
 }
 
-TdlgTitle::TdlgTitle(TDialogHost& host, QWidget* parent) : TInputDialog(host, tr("Project Title"), parent)
+TdlgTitle::TdlgTitle(TDialogHost& host, QWidget* parent) : TInputDialog(host, tr("Project Title"), help_page::kTitle, parent)
 {
     auto* layout = new QVBoxLayout(this);
     auto* label = new QLabel(tr("Enter line of text for project description:"), this);
@@ -63,7 +66,10 @@ TdlgTitle::TdlgTitle(TDialogHost& host, QWidget* parent) : TInputDialog(host, tr
     layout->addWidget(titleMemo_);
 }
 
-void TdlgTitle::loadFields() { titleMemo_->setPlainText(QString::fromStdString(project().Title)); }
+void TdlgTitle::loadFields(const TProjectValues& values)
+{
+    titleMemo_->setPlainText(QString::fromStdString(values.Title));
+}
 
 void TdlgTitle::storeFields()
 {

@@ -33,7 +33,7 @@ public:
     TTitleMemo* TitleMemo() const { return titleMemo_; }
 
 protected:
-    void loadFields() override;
+    void loadFields(const TProjectValues& values) override;
     void storeFields() override;
 
 private:

@@ -1,5 +1,6 @@
 #include "shell/water_table_dialog.h"
 
+#include "shell/help_pages.h"
 #include "shell/program_data.h"
 #include "units/data_edit_widget.h"
 
@@ -7,7 +8,7 @@
 
 namespace dravik {
 
-TfrmWaterDepth::TfrmWaterDepth(TDialogHost& host, QWidget* parent) : TInputDialog(host, tr("Water Table"), parent)
+TfrmWaterDepth::TfrmWaterDepth(TDialogHost& host, QWidget* parent) : TInputDialog(host, tr("Water Table"), help_page::kWaterTable, parent)
 {
     auto* grid = new QGridLayout(this);
     dataEdit1_ = addNumberField(grid, 0, tr("&Depth of water table"), QStringLiteral("L2"));
@@ -15,7 +16,7 @@ TfrmWaterDepth::TfrmWaterDepth(TDialogHost& host, QWidget* parent) : TInputDialo
     dataEdit1_->setObjectName(QStringLiteral("DataEdit1"));
 }
 
-void TfrmWaterDepth::loadFields() { dataEdit1_->SetNumber(project().WaterTableDepth); }
+void TfrmWaterDepth::loadFields(const TProjectValues& values) { dataEdit1_->SetNumber(values.WaterTableDepth); }
 
 void TfrmWaterDepth::storeFields() { storeNumber(project().WaterTableDepth, dataEdit1_); }
 

@@ -13,7 +13,7 @@ public:
     TDataEdit* DataEdit1() const { return dataEdit1_; }
 
 protected:
-    void loadFields() override;
+    void loadFields(const TProjectValues& values) override;
     void storeFields() override;
 
 private:

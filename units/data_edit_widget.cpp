@@ -2,6 +2,7 @@
 
 #include "units/evaluator.h"
 #include "units/info_box_widget.h"
+#include "units/text_undo_widget.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -15,6 +16,7 @@ TDataEdit::TDataEdit(QWidget* parent) : QLineEdit(parent)
 {
     model_.SetTextChangedHandler([this] { showModelText(); });
     model_.SetLabelChangedHandler([this] { refreshLabel(); });
+    PassUndoKeysWhenNothingTyped(this);
     showModelText();
     // Every text change that did not come from the model (typing, pasting,
     // a program's setText) goes to the model.
@@ -89,6 +91,8 @@ void TDataEdit::runExitCheck()
             setFocus(Qt::OtherFocusReason);
     }
     checking_ = false;
+    if (result.valid)
+        emit Accepted();
 }
 
 QWidget* TDataEdit::ownerForm() const

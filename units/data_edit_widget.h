@@ -82,6 +82,9 @@ public:
 signals:
     // Fired at the start of every exit check (the field's exit event).
     void Exited();
+    // Fired after an exit check that found the entry valid, warned or not
+    // (the field was left or Enter pressed, or IsValid asked): the value is final.
+    void Accepted();
 
 protected:
     void focusOutEvent(QFocusEvent* event) override;

@@ -119,6 +119,7 @@ TEST_F(InputDialogTest, CompressionLocksTheReductionFactorAtOne)
     TMainForm& form = makeForm();
     form.Project().LoadingType = kLoadingUplift;
     form.Project().UpliftFactor = 0.5L;
+    form.ProjectEdited(QStringLiteral("Type of Loading"));  // as a dialog reports what it stored
     form.ShowShaftLengthDialog();
     Settle();
     TLoadingTypeGroup* loading = form.ShaftLengthDialog()->LoadingType();
@@ -132,19 +133,29 @@ TEST_F(InputDialogTest, CompressionLocksTheReductionFactorAtOne)
     Settle(20);
     EXPECT_EQ(form.Project().LoadingType, kLoadingCompression);
     EXPECT_EQ(form.Project().UpliftFactor, 1.0L);
-    // The choice of loading is a change of the project.
-    EXPECT_TRUE(form.IsModified());
+    // The choice of loading is a step of the project's history.
+    EXPECT_EQ(form.History().UndoName(), "Type of Loading");
 
-    // In the design-load dialog the factor stays editable under compression,
-    // but compression still stores 1.
+    // The design-load dialog follows the same rule: the factor can be edited
+    // only under uplift, and compression stores 1.
     form.ShowDesignLoadDialog();
     Settle(20);
     TLoadingTypeGroup* designLoading = form.DesignLoadDialog()->LoadingType();
     EXPECT_TRUE(designLoading->OptStatic()->isChecked());
+    EXPECT_FALSE(designLoading->DeRCYCL()->isEnabled());
+    clickRadio(designLoading->OptCyclic());
     EXPECT_TRUE(designLoading->DeRCYCL()->isEnabled());
     type(designLoading->DeRCYCL(), QStringLiteral("0.7"));
     form.ShowWaterTableDialog();
     Settle(20);
+    EXPECT_EQ(form.Project().UpliftFactor, 0.7L);
+    form.ShowDesignLoadDialog();
+    Settle(20);
+    clickRadio(designLoading->OptStatic());
+    EXPECT_FALSE(designLoading->DeRCYCL()->isEnabled());
+    form.ShowWaterTableDialog();
+    Settle(20);
+    EXPECT_EQ(form.Project().LoadingType, kLoadingCompression);
     EXPECT_EQ(form.Project().UpliftFactor, 1.0L);
 
     // The factor is at most 1.
