@@ -9,6 +9,7 @@
 #include "components/table_form.h"
 #include "shell/design_load_dialog.h"
 #include "shell/engine_run.h"
+#include "shell/help_pages.h"
 #include "shell/main_form_names.h"
 #include "shell/options_dialog.h"
 #include "shell/program_data.h"
@@ -59,10 +60,6 @@ constexpr const char* kOpenFilterAll = "All Files(*)";
 constexpr const char* kSaveFilterCurrent = "DRAVIK 7.0(*.dkd)";
 constexpr const char* kSaveFilterAll = "All File(*)";
 
-constexpr const char* kHelpContents = "Dravik_2012.chm";
-constexpr const char* kUsersManual = "Dravik 2012 Users Manual.pdf";
-constexpr const char* kTechnicalManual = "DravikTechnicalManual.bat";
-constexpr const char* kUpdatePage = "https://www.molvane.com/dravik/updates?version=";
 
 // The default text editor: the desktop's opener (notepad on Windows).
 QString defaultWordProcessor()
@@ -169,6 +166,7 @@ TMainForm::TMainForm(Options options, QWidget* parent) : QMainWindow(parent), op
         graphs_->Graph(graph).SetWindowFactory(PlotWindowFactory(mdiArea_));
 
     createActions();
+    createEditActions();
     createMenus();
     createToolBar();
     results_ = new TMainFormResults(*this);
@@ -260,7 +258,7 @@ void TMainForm::startProject(const QStringList& arguments)
         project_ = std::make_unique<TProgramData>(*tables_);
         setPlotsLoaded(false);
     }
-    updateCaption();
+    resetHistory();
     applyDesignMethod();
     results_->Refresh();
 }
@@ -368,6 +366,8 @@ void TMainForm::createMenus()
     menuFile_->addAction(actExit_);
     connect(menuFile_, &QMenu::aboutToShow, this, [this] { fileMenuAboutToShow(); });
 
+    createEditMenu();
+
     menuData_ = menuBar()->addMenu(tr("Da&ta"));
     menuData_->setObjectName(QStringLiteral("menuData"));
     menuData_->addAction(actTitle_);
@@ -424,11 +424,14 @@ void TMainForm::createMenus()
         action->setObjectName(QLatin1String(name));
         connect(action, &QAction::triggered, this, handler);
     };
-    help(tr("&Contents"), "actContents", [this] { openHelpFile(QLatin1String(kHelpContents)); });
-    help(tr("&User's Manual"), "actManual", [this] { openHelpFile(QLatin1String(kUsersManual)); });
-    help(tr("&Technical Manual"), "actTechnical", [this] { openHelpFile(QLatin1String(kTechnicalManual)); });
+    help(tr("&Contents"), "actContents", [this] { ShowHelpPage(QLatin1String(help_page::kContents)); });
+    help(tr("&User's Manual"), "actManual", [this] { ShowHelpPage(QLatin1String(help_page::kGettingStarted)); });
+    help(tr("&Technical Manual"), "actTechnical", [this] { ShowHelpPage(QLatin1String(help_page::kMethods)); });
+    help(tr("Help on This &Window"), "actContextHelp", [this] { ShowContextHelp(); });
+    menuHelp_->actions().back()->setShortcut(QKeySequence::HelpContents);
+    menuHelp_->addSeparator();
     help(tr("&About..."), "actAbout", [this] { ShowAboutBox(); });
-    help(tr("&Check for Updates"), "actUpdates", [this] { hooks_.OpenWithDesktop(QLatin1String(kUpdatePage) + QLatin1String(kProgramVersion)); });
+    help(tr("&Check for Updates"), "actUpdates", [this] { CheckForUpdates(); });
     connect(menuHelp_, &QMenu::aboutToShow, this, [this] { CommitActiveChild(); });
 }
 
@@ -468,6 +471,7 @@ void TMainForm::SetModified(bool modified)
 {
     if (project_)
         project_->SetModified(modified);
+    updateCaption();
 }
 
 bool TMainForm::IsModified() const { return project_ && project_->IsModified(); }
@@ -500,7 +504,13 @@ QString TMainForm::ShortName(const QString& fileName)
 
 QString TMainForm::CaptionFor(const QString& fileName) { return QStringLiteral("DRAVIK ") + QLatin1String(kProgramVersion) + QStringLiteral(" - ") + ShortName(fileName); }
 
-void TMainForm::updateCaption() { setWindowTitle(CaptionFor(nativeFileName(project_->FileName))); }
+void TMainForm::updateCaption()
+{
+    if (!project_)
+        return;
+    // The modified mark: a project with changes not yet saved.
+    setWindowTitle(CaptionFor(nativeFileName(project_->FileName)) + (IsModified() ? QStringLiteral("*") : QString()));
+}
 
 void TMainForm::applyDesignMethod() { tables_->ApplyDesignMethod(project_->DesignMethod); }
 

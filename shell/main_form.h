@@ -15,8 +15,10 @@
 #pragma once
 
 #include "shell/design_load_dialog.h"
+#include "shell/help_window.h"
 #include "shell/input_dialog.h"
 #include "shell/options_dialog.h"
+#include "shell/project_history.h"
 #include "shell/result_import.h"
 #include "shell/safety_factor_dialog.h"
 #include "shell/shaft_length_dialog.h"
@@ -97,9 +99,12 @@ public:
     QString WordProcessor() const override { return wordProcessor_; }
     void SetWordProcessor(const QString& path) override { wordProcessor_ = path; }
     QString ChooseProgram(QWidget* parent, const QString& currentPath) override;
+    void ProjectEdited(const QString& stepName) override;
+    void ShowHelpPage(const QString& page) override;
 
     // ---- state
     bool IsModified() const;
+    const TProjectHistory& History() const { return history_; }
     bool PlotsLoaded() const { return plotsLoaded_; }
     const QStringList& RecentFiles() const { return recentFiles_; }
     int RecentCount() const;
@@ -151,6 +156,14 @@ public:
     void ShowSafetyFactorDialog();
     void ShowOptionsDialog();
     void ShowAboutBox();
+    // Help: the page of the active child window (F1), a version notice
+    // instead of a network check.
+    void ShowContextHelp();
+    QString ContextHelpPage() const;
+    void CheckForUpdates();
+    // The folder of the user's manual; empty when it is not installed.
+    QString ManualDirectory() const;
+    THelpWindow* HelpWindow() const { return help_; }
     // Opens the graph window of result graph `index` (0 … 11, in the order
     // of the Graphics menu).
     void ShowGraph(int index);
@@ -164,6 +177,11 @@ public:
 
     // The results window, the report viewer and the export of the results.
     TMainFormResults& Results() { return *results_; }
+
+    // Edit menu: takes back the latest change of the project, or does the
+    // step taken back last again (the active child window stores first).
+    void Undo();
+    void Redo();
 
     // Calls the deactivation handler of the active child window, so that a
     // dialog stores its values. False when the child refused (a wrong entry).
@@ -190,10 +208,24 @@ private:
     void importPlotData(bool reportErrors);
     void setPlotsLoaded(bool loaded);
     void updateCaption();
+    // ---- the undo history (main_form_edit.cpp)
+    void createEditActions();
+    void createEditMenu();
+    // Keeps a step of the history when the project changed, then shows the
+    // modified mark and the step names.
+    void recordStep(const QString& stepName);
+    // A new or opened project: the history starts again from it.
+    void resetHistory();
+    // The project was written.
+    void markSaved();
+    void updateEditActions();
+    // The windows that show project values show them again after an Undo or Redo.
+    void showRestoredProject();
     void applyDesignMethod();
     void addRecentFile(const QString& fileName);
     void reloadOpenDialogs(bool unitDialogsOnly);
-    void openHelpFile(const QString& fileName);
+    // Every open dialog's Cancel goes back to the project's values now.
+    void rememberDialogOpenings();
     QString runFilePath(const char* extension) const;
     bool runEngine();
     bool waitForRunFolder();
@@ -222,6 +254,8 @@ private:
     std::unique_ptr<TResultGraphs> graphs_;
     std::unique_ptr<TEngineRun> run_;  // exists only during a run, holds its folder
     TMainFormResults* results_ = nullptr;  // a child object of the window
+    TProjectHistory history_;
+    bool restoring_ = false;  // an Undo or Redo is putting a state back
 
     QString wordProcessor_;
     QStringList recentFiles_;
@@ -237,8 +271,10 @@ private:
     QPointer<TfrmPenetration> frmLength_;
     QPointer<TfrmWaterDepth> frmWater_;
     QPointer<TfrmSafetyFactor> frmSafety_;
+    QPointer<THelpWindow> help_;
 
     QMenu* menuFile_ = nullptr;
+    QMenu* menuEdit_ = nullptr;
     QMenu* menuData_ = nullptr;
     QMenu* menuComputation_ = nullptr;
     QMenu* menuGraphics_ = nullptr;
@@ -253,6 +289,8 @@ private:
     std::array<QAction*, kRecentFileCount> actRecent_{};
     QAction* actRecentSeparator_ = nullptr;
     QAction* actExit_ = nullptr;
+    QAction* actUndo_ = nullptr;
+    QAction* actRedo_ = nullptr;
     QAction* actTitle_ = nullptr;
     QAction* actEnglish_ = nullptr;
     QAction* actSI_ = nullptr;

@@ -5,6 +5,7 @@
 #include "components/mdi_child_widget.h"
 #include "shell/about_dialog.h"
 #include "shell/program_data.h"
+#include "units/unit_strings.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -23,6 +24,7 @@ void TMainForm::SetUnits(int units)
     if (project_->UnitSystem != before)
         SetModified(true);
     reloadOpenDialogs(true);
+    recordStep(project_->UnitSystem == kUnitsSI ? tr("Switch to SI Units") : tr("Switch to English Units"));
 }
 
 void TMainForm::SetDesignMethod(int designMethod)
@@ -32,6 +34,7 @@ void TMainForm::SetDesignMethod(int designMethod)
         SetModified(true);
     }
     applyDesignMethod();
+    recordStep(tr("Design Method"));
 }
 
 void TMainForm::SetComputationMode(int mode)
@@ -40,6 +43,7 @@ void TMainForm::SetComputationMode(int mode)
         project_->ComputationMode = mode;
         SetModified(true);
     }
+    recordStep(tr("Computation Method"));
     if (mode == kModeShaftLength) {
         closeDialog(frmDesignLoad_);
         ShowShaftLengthDialog();
@@ -66,16 +70,27 @@ void TMainForm::reloadOpenDialogs(bool unitDialogsOnly)
             dialog->FormActivate();
 }
 
+void TMainForm::rememberDialogOpenings()
+{
+    for (TInputDialog* dialog : std::array<TInputDialog*, 7>{dlgTitle_.data(), frmShaft_.data(), dlgOptions_.data(),
+                                                             frmDesignLoad_.data(), frmLength_.data(),
+                                                             frmWater_.data(), frmSafety_.data()})
+        if (dialog)
+            dialog->RememberOpening();
+}
+
 template <class Dialog>
 Dialog* TMainForm::showDialog(QPointer<Dialog>& slot)
 {
     if (!slot) {
         auto* dialog = new Dialog(*this);
+        dialog->CompleteDialog();
         QMdiSubWindow* window = AddMdiChild(mdiArea_, dialog, dialog);
         window->setWindowFlags(Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                                | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
         slot = dialog;
         dialog->FormActivate();
+        dialog->RememberOpening();
         window->adjustSize();
         window->show();
         mdiArea_->setActiveSubWindow(window);

@@ -50,6 +50,8 @@ void TMainForm::replaceProject(std::unique_ptr<TProgramData> project)
     project_ = std::move(project);
     acceptedWarnings_.clear();
     reloadOpenDialogs(false);
+    rememberDialogOpenings();
+    resetHistory();
 }
 
 void TMainForm::FileNew()
@@ -129,6 +131,7 @@ bool TMainForm::FileSave()
         ShowInformation(this, std::string(error.what()));
         return false;
     }
+    markSaved();
     return true;
 }
 
@@ -145,6 +148,8 @@ bool TMainForm::FileSaveAs()
         try {
             project_->Write();
             written = true;
+            markSaved();
+            addRecentFile(nativeFileName(project_->FileName));
         } catch (const std::exception& error) {
             // The project keeps its old name: nothing was written under the new one.
             project_->FileName = previous;

@@ -1,5 +1,5 @@
 // TMainForm: running the analysis, importing its results, the graph and
-// elevation windows, the text editor and the help files.
+// elevation windows and the text editor.
 #include "shell/main_form.h"
 
 #include "components/plot_form.h"
@@ -217,7 +217,7 @@ void TMainForm::ShowElevationView()
     view->FormActivate();
 }
 
-// ---------------------------------------------------------------- text editor and help
+// ---------------------------------------------------------------- text editor
 
 void TMainForm::OpenInEditor(const QString& path)
 {
@@ -228,15 +228,5 @@ void TMainForm::OpenInEditor(const QString& path)
 void TMainForm::EditInputText() { OpenInEditor(nativeFileName(project_->FileName)); }
 void TMainForm::EditRunNotes() { OpenInEditor(runFilePath(".dkr")); }
 void TMainForm::EditOutputText() { OpenInEditor(runFilePath(".dko")); }
-
-void TMainForm::openHelpFile(const QString& fileName)
-{
-    const QString path = QDir(programDirectory_).filePath(fileName);
-    if (!QFileInfo::exists(path)) {
-        ShowInformation(this, QStringLiteral("The file ") + path + QStringLiteral(" could not be found."));
-        return;
-    }
-    hooks_.OpenWithDesktop(path);
-}
 
 } // namespace dravik

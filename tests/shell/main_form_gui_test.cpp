@@ -325,25 +325,25 @@ TEST_F(MainFormTest, AboutBoxShowsTheVersion)
     EXPECT_EQ(version, QStringLiteral("Version 2012.7.13"));
 }
 
-TEST_F(MainFormTest, HelpFilesOpenFromTheProgramDirectory)
+TEST_F(MainFormTest, HelpWithoutAnInstalledManualSaysWhereItWasLookedForAndUpdatesNeedNoNetwork)
 {
     const QString programDirectory = path(QStringLiteral("program"));
     QDir().mkpath(programDirectory);
-    const QString manual = QDir(programDirectory).filePath(QStringLiteral("Dravik 2012 Users Manual.pdf"));
-    QFile(manual).open(QIODevice::WriteOnly);
     makeForm({}, programDirectory);
-    action("actManual")->trigger();
-    EXPECT_EQ(opened_, QStringList{manual});
-    EXPECT_TRUE(boxes_.Texts().isEmpty());
-
     action("actContents")->trigger();
-    EXPECT_EQ(boxes_.Texts(), QStringList{QStringLiteral("The file ") + QDir(programDirectory).filePath(QStringLiteral("Dravik_2012.chm")) +
-                                          QStringLiteral(" could not be found.")});
-    EXPECT_EQ(opened_.size(), 1);
+    ASSERT_EQ(boxes_.Texts().size(), 1);
+    EXPECT_TRUE(boxes_.Texts().front().startsWith(QStringLiteral("The user's manual was not found.")));
+    EXPECT_TRUE(boxes_.Texts().front().contains(QDir::cleanPath(programDirectory + QStringLiteral("/manual"))))
+        << boxes_.Texts().front().toStdString();
+    EXPECT_EQ(form_->HelpWindow(), nullptr);
 
+    // Check for Updates names the version and opens nothing.
+    boxes_.Clear();
     action("actUpdates")->trigger();
-    ASSERT_EQ(opened_.size(), 2);
-    EXPECT_TRUE(opened_.back().startsWith(QStringLiteral("https://"))) << opened_.back().toStdString();
+    ASSERT_EQ(boxes_.Texts().size(), 1);
+    EXPECT_TRUE(boxes_.Texts().front().startsWith(QStringLiteral("DRAVIK version 2012.7.13.")));
+    EXPECT_TRUE(boxes_.Texts().front().contains(QStringLiteral("no network connection")));
+    EXPECT_TRUE(opened_.isEmpty());
 }
 
 TEST_F(MainFormTest, DroppedFileOpensWithoutChangingTheRecentList)
