@@ -46,6 +46,7 @@ constexpr std::int32_t kSandEndBearingInterpolate = 1;
 constexpr std::int32_t kLayerRowsMadeBeforeReading = 29;
 
 constexpr std::string_view kSoilTypeExpected = "A soil type from 1 to 9 was expected but not found.";
+constexpr std::string_view kLayerCountExpected = "A number of soil layers of at least 1 was expected but not found.";
 
 // One value of a layer's record line: where it is kept and how it is written.
 struct RecordSlot {
@@ -336,7 +337,12 @@ void TProgramData::read(const std::string& fileName, bool currentLayout)
     for (long double* value : {&MinDiameter, &MaxDiameter, &BellRatio, &BellAngle, &UpperExclusion, &LowerExclusion,
                                &ShaftModulus})
         *value = reader.ReadFloat();
-    const std::int32_t layerCount = std::max(0, reader.ReadInteger());
+    // A project has at least one layer: a count of 0 or less would drop the
+    // layer lines that follow and leave an invented empty layer.
+    const std::int32_t layerCount = reader.ReadInteger();
+    if (layerCount < 1)
+        throw EInOutError("Error on Line " + std::to_string(reader.LineIndex() + 1) + " Item " +
+                          std::to_string(reader.ItemIndex()) + "\r" + std::string(kLayerCountExpected));
     TGridTable& layers = tables_->D();
     layers.SetRowCount(std::min(layerCount, kLayerRowsMadeBeforeReading));
     WaterTableDepth = reader.ReadFloat();

@@ -111,6 +111,10 @@ TEST(ConvertCommand, FailuresNameTheirCauseAndWriteNothing)
     damaged[2] = "2.5 1 1 1 1 2";
     writeFile(dir / "damaged.dkd", crlf(damaged));
     writeFile(dir / "good.dkd", crlf(kExample));
+    auto noLayers = kExample;
+    noLayers[4] = "0 10 40 2.5 3";
+    writeFile(dir / "no-layers.dkd", crlf(noLayers));
+    const std::string noLayersPath = (dir / "no-layers.dkd").string();
     const std::string damagedPath = (dir / "damaged.dkd").string();
     const std::string absentPath = (dir / "absent.dkd").string();
     const std::string out = (dir / "out.dkd").string();
@@ -126,6 +130,9 @@ TEST(ConvertCommand, FailuresNameTheirCauseAndWriteNothing)
     const std::vector<Case> cases = {
         {"a damaged file", {damagedPath, out}, 65,
          "dravik convert: " + damagedPath + ":\nError on Line 3 Item 1\nAn integer was expected but not found.\n"},
+        {"a file without layers", {noLayersPath, out}, 65,
+         "dravik convert: " + noLayersPath
+             + ":\nError on Line 5 Item 1\nA number of soil layers of at least 1 was expected but not found.\n"},
         {"a missing file", {absentPath, out}, 66,
          "dravik convert: " + absentPath + ":\nCannot open file \"" + absentPath + "\": No such file or directory\n"},
         {"an output folder that does not exist", {(dir / "good.dkd").string(), outInMissingDir}, 73,

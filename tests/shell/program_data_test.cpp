@@ -593,6 +593,7 @@ std::vector<ReadCase> readCases()
     const std::string integerExpected = "An integer was expected but not found.";
     const std::string realExpected = "A floating point number was expected but not found.";
     const std::string soilTypeExpected = "A soil type from 1 to 9 was expected but not found.";
+    const std::string layerCountExpected = "A number of soil layers of at least 1 was expected but not found.";
     const std::string incomplete = "This file either invalid or incomplete.";
     // The earlier release: 4 values on line 3, record lines without the LRFD pair.
     const std::vector<std::string> older = {"Old file", "1 ", "2 1 1 1", "3 6 0 0 5 1 4000000", "1 10 40 2.5 3",
@@ -670,8 +671,12 @@ std::vector<ReadCase> readCases()
              ASSERT_EQ(2, t.D().RowCount());
              EXPECT_EQ("Sand Layer Data", layerData(t, 1).Caption());
          }},
-        {"a negative layer count", replaced(first(5), 4, "-3 10 40 2.5 3"), true, "",
-         [](const TProgramData&, const TSoilTables& t) { EXPECT_EQ(1, t.D().RowCount()); }},
+        // The layer lines that follow are not dropped for an invented layer.
+        {"a negative layer count", replaced(example, 4, "-3 10 40 2.5 3"), true,
+         "Error on Line 5 Item 1\r" + layerCountExpected,
+         [](const TProgramData& p, const TSoilTables&) { EXPECT_EQ(4000000.0L, p.ShaftModulus); }},
+        {"no layers", replaced(example, 4, "0 10 40 2.5 3"), true, "Error on Line 5 Item 1\r" + layerCountExpected,
+         nullptr},
         {"a damaged layer count", replaced(example, 4, "2000000000 10 40 2.5 3"), true, incomplete,
          [](const TProgramData&, const TSoilTables& t) { EXPECT_EQ(29, t.D().RowCount()); }},
         {"a soil type outside 1 to 9", replaced(example, 5, "12 60 "), true,
