@@ -136,12 +136,19 @@ bool TMainForm::runEngine()
         break;
     }
 
+    // The results (graphs and the results window) are read while the folder is
+    // held; then it is released, so that other runs in the folder need not wait
+    // for the user's OK.
+    const bool plotWritten = QFileInfo::exists(runFilePath(".dkp"));
+    setPlotsLoaded(false);
+    if (plotWritten)
+        importPlotData(false);
+    results_->Refresh();
+    run_.reset();
     ShowInformation(this, (outcome.EngineResult == 0 ? kCompleted : kCompletedWithErrors) + QLatin1Char('\n')
                               + kCheckOutput);
-    setPlotsLoaded(false);
-    if (QFileInfo::exists(runFilePath(".dkp")))
-        importPlotData(true);
-    results_->Refresh();
+    if (plotWritten && !PlotsLoaded())
+        ShowInformation(this, graphs_->ErrorMessage());
     return true;
 }
 

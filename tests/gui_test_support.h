@@ -35,6 +35,8 @@ public:
 
     // The button for the next message box (OK or the default when none).
     void Answer(QMessageBox::StandardButton button) { answers_.push_back(button); }
+    // Called with the text of every message box before it is answered.
+    void OnMessage(std::function<void(const QString&)> seen) { onMessage_ = std::move(seen); }
     // What to do with the next modal dialog that is not a message box.
     void HandleDialog(std::function<void(QDialog&)> handler) { dialogHandlers_.push_back(std::move(handler)); }
 
@@ -57,6 +59,8 @@ private:
         modal->setProperty("dravikAnswered", true);
         if (auto* box = qobject_cast<QMessageBox*>(modal)) {
             texts_ << box->text();
+            if (onMessage_)
+                onMessage_(box->text());
             QAbstractButton* button = nullptr;
             if (!answers_.empty()) {
                 button = box->button(answers_.front());
@@ -87,6 +91,7 @@ private:
     QTimer timer_;
     std::deque<QMessageBox::StandardButton> answers_;
     std::deque<std::function<void(QDialog&)>> dialogHandlers_;
+    std::function<void(const QString&)> onMessage_;
     QStringList texts_;
     QStringList dialogTitles_;
 };

@@ -48,10 +48,18 @@ TEST_F(RunFolderTest, ARunWaitsVisiblyForAnotherRunInTheFolderAndGoesOnWhenItEnd
     ASSERT_EQ(otherRun_.TryAcquire(dir_.toStdString()), TFolderLock::TAttempt::Acquired);
     whenTheWaitShows(false);
 
+    // The run's outcome waits for the user's OK with the folder free again.
+    bool folderFreeAtMessage = false;
+    boxes_.OnMessage([&](const QString&) {
+        TFolderLock another;
+        folderFreeAtMessage = another.TryAcquire(dir_.toStdString()) == TFolderLock::TAttempt::Acquired;
+    });
+
     action("actRun")->trigger();
     EXPECT_TRUE(waitVisible_);
     EXPECT_EQ(waitText_, QStringLiteral("Waiting for another run in ") + dir_ + QStringLiteral(" to finish..."));
     EXPECT_EQ(boxes_.Texts(), QStringList{kCompleted});
+    EXPECT_TRUE(folderFreeAtMessage);
     EXPECT_TRUE(QFileInfo::exists(path(QStringLiteral("job.dko"))));
     EXPECT_TRUE(form.PlotsLoaded());
     EXPECT_FALSE(QFileInfo::exists(path(QLatin1String(kNamesFileName))));
