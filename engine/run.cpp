@@ -145,7 +145,12 @@ int runBody(const RunFiles& files, std::ifstream& data, OutputStreams& out)
     if (loaded != kRunCompleted)
         return loaded;
     const int result = analyseCapacity(*model, out);
-    writePendingTzData(*model, out);
+    std::string why;
+    if (!writePendingTzData(*model, out, &why)) {
+        std::cerr << "Dravik2012_DLL: writing " << files.tzDataPath << " failed: " << why << '\n';
+        if (result == kRunCompleted)
+            return kRunOutputFileFailed;
+    }
     return result;
 }
 

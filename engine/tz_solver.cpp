@@ -523,10 +523,10 @@ int runTzSettlement(ProblemModel& model, OutputStreams& out, const TzDesignShaft
     return flag;
 }
 
-void writePendingTzData(ProblemModel& model, OutputStreams& out)
+bool writePendingTzData(ProblemModel& model, OutputStreams& out, std::string* why)
 {
     if (!model.pendingTzData || model.tzDataPath.empty())
-        return;
+        return true;
     // Replaced like the run's other outputs: never through a link at its name.
     OutputFile file;
     bool written = file.Open(model.tzDataPath) && file.Truncate();
@@ -534,10 +534,15 @@ void writePendingTzData(ProblemModel& model, OutputStreams& out)
         FixedFormatWriter tz(&file.Stream());
         writeTzDataFile(tz, *model.pendingTzData, model.pendingTzData->si);
     }
-    written = file.Close() && written;
-    if (!written)
+    if (file.IsOpen())
+        written = file.Close() && written;
+    if (!written) {
         out.notes.text("     T-Z SOLVER: THE FILE ").text(model.tzDataPath).text(" COULD NOT BE WRITTEN").endl();
+        if (why != nullptr)
+            *why = file.Error();
+    }
     model.pendingTzData.reset();
+    return written;
 }
 
 }  // namespace dravik::engine

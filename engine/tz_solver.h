@@ -17,6 +17,7 @@
 #include "engine/tz_curves.h"
 
 #include <array>
+#include <string>
 #include <vector>
 
 namespace dravik::engine {
@@ -134,7 +135,8 @@ int runTzSettlement(ProblemModel& model, OutputStreams& out, const TzDesignShaft
 // file's whole content, so only the last call's curves would remain of
 // writing it at each call; writing them once spares formatting thousands of
 // curve points per trial diameter. Does nothing when the solver was not
-// called. A file that cannot be written is named in the run notes.
-void writePendingTzData(ProblemModel& model, OutputStreams& out);
+// called. A file that cannot be written is named in the run notes, and the
+// call returns false with the system's reason in `why`.
+bool writePendingTzData(ProblemModel& model, OutputStreams& out, std::string* why = nullptr);
 
 }  // namespace dravik::engine

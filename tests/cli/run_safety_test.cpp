@@ -102,6 +102,9 @@ TEST(RunFileNames, RefusedNamesAndPlantedLinksLoseNothing)
         {"a folder in place of the run notes", "job.dkd",
          {{"job.dkd", example}, {"job.dko", "old report\n"}, {"job.dkp", "old plot\n"}}, {}, {"job.dkr"}, 9,
          "Dravik2012_DLL: cannot create ", {"names.dat", "TZDATA.DAT"}},
+        // The t-z curves cannot be written: the run says so and fails.
+        {"a folder in place of TZDATA.DAT", "job.dkd", {{"job.dkd", example}}, {}, {"TZDATA.DAT"}, 9,
+         "Dravik2012_DLL: writing ", {"names.dat"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
