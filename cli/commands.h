@@ -52,4 +52,7 @@ void printProblems(const DataFileCheck& check, std::ostream& out);
 int convertCommand(const std::string& programPath, const std::vector<std::string>& args);
 void printConvertHelp(std::ostream& out);
 
+int exportCommand(const std::string& programPath, const std::vector<std::string>& args);
+void printExportHelp(std::ostream& out);
+
 } // namespace dravik::cli

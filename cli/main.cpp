@@ -26,6 +26,8 @@ constexpr SubCommand kSubCommands[] = {
      plotCommand, printPlotHelp},
     {"convert", "convert IN.dkd OUT.dkd [OPTIONS]", "bring a data file to the current layout or units",
      convertCommand, printConvertHelp},
+    {"export", "export FILE.dkd --out RESULTS.csv", "write the results of the last run as CSV", exportCommand,
+     printExportHelp},
 };
 
 void printUsage(std::ostream& out)

@@ -1,9 +1,10 @@
 #include "shell/results_export.h"
 
+#include "components/replace_file.h"
+
 #include <charconv>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 
 namespace dravik {
 
@@ -144,13 +145,9 @@ std::string CurvesCsvPathFor(const std::string& capacityCsvPath)
 
 std::string WriteTextFile(const std::string& path, const std::string& text)
 {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (out)
-        out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    if (out)
-        out.close();
-    if (!out)
-        return "The file " + path + " could not be written.";
+    // All or nothing: a failed export leaves an earlier file of that name as it was.
+    if (const auto failed = ReplaceFileContent(path, text, TLinkAtTarget::ReplaceLinkedFile))
+        return failed->Message(path);
     return {};
 }
 

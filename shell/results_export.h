@@ -43,7 +43,8 @@ std::string CsvField(std::string_view text);
 // "results_curves.csv" beside it.
 std::string CurvesCsvPathFor(const std::string& capacityCsvPath);
 
-// Writes `text` to `path`, replacing it. Empty on success, else the message.
+// Writes `text` to `path`, replacing it all or nothing (an earlier file stays
+// as it was when the write fails). Empty on success, else the message.
 std::string WriteTextFile(const std::string& path, const std::string& text);
 
 }  // namespace dravik

@@ -216,7 +216,7 @@ TEST(ResultsExport, WriteTextFileReportsAFolderThatDoesNotExist)
     EXPECT_EQ("", WriteTextFile((dir / "a.csv").string(), "x\r\n"));
     EXPECT_EQ("x\r\n", readFile(dir / "a.csv"));
     const std::string missing = (dir / "no-such-folder" / "a.csv").string();
-    EXPECT_EQ("The file " + missing + " could not be written.", WriteTextFile(missing, "x"));
+    EXPECT_EQ("Cannot create file \"" + missing + "\": No such file or directory", WriteTextFile(missing, "x"));
 }
 
 // ---- copy ------------------------------------------------------------------------------

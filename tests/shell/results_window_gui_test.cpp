@@ -209,7 +209,8 @@ TEST_F(ResultsWindowTest, ExportWritesTheCapacityAndCurvesFiles)
     const QString missing = path(QStringLiteral("no-folder/out.csv"));
     results.ChooseExportFile = [&missing](QWidget*, const QString&) { return missing; };
     action("actExportResults")->trigger();
-    EXPECT_EQ(boxes_.Texts(), QStringList{QStringLiteral("The file ") + missing + QStringLiteral(" could not be written.")});
+    EXPECT_EQ(boxes_.Texts(), QStringList{QStringLiteral("Cannot create file \"") + missing +
+                                          QStringLiteral("\": No such file or directory")});
 }
 
 TEST_F(ResultsWindowTest, CommandsWaitForARunAndForgetItWithTheProject)
