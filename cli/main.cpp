@@ -22,7 +22,7 @@ constexpr SubCommand kSubCommands[] = {
      printRunHelp},
     {"check", "check FILE.dkd", "list the values of a data file outside their limits", checkCommand,
      printCheckHelp},
-    {"plot", "plot FILE --graph NAME --out IMAGE", "draw a result graph into a .png, .bmp or .pdf file",
+    {"plot", "plot FILE --graph NAME --out IMAGE", "draw a result graph into a .png, .bmp, .svg or .pdf file",
      plotCommand, printPlotHelp},
     {"convert", "convert IN.dkd OUT.dkd [OPTIONS]", "bring a data file to the current layout or units",
      convertCommand, printConvertHelp},

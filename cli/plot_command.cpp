@@ -210,8 +210,8 @@ std::string parseOptions(const std::vector<std::string>& args, PlotOptions& o)
     if (o.output.empty())
         return "name the image file with --out";
     const std::string extension = lowerCase(fs::path(o.output).extension().string());
-    if (extension != ".png" && extension != ".bmp" && extension != ".pdf")
-        return "the image file must end in .png, .bmp or .pdf: " + o.output;
+    if (extension != ".png" && extension != ".bmp" && extension != ".svg" && extension != ".pdf")
+        return "the image file must end in .png, .bmp, .svg or .pdf: " + o.output;
     if (std::string why = GraphImageOptionsError(o.image); !why.empty())
         return why;
     return {};
@@ -254,7 +254,7 @@ void printPlotHelp(std::ostream& out)
            "FILE is a data file (FILE.dkd: its plot-data file FILE.dkp beside it is\n"
            "drawn with the project's design method, units, diameters and soil\n"
            "layers) or a plot-data file (a data file of the same name beside it is\n"
-           "used when there is one). IMAGE ends in .png, .bmp or .pdf.\n\n"
+           "used when there is one). IMAGE ends in .png, .bmp, .svg or .pdf.\n\n"
            "Graphs (NAME):\n";
     printGraphList(out);
     out << "\nOptions:\n"

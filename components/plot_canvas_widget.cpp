@@ -1,6 +1,7 @@
 #include "components/plot_canvas_widget.h"
 
 #include <QColor>
+#include <QContextMenuEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -34,6 +35,7 @@ TPlotCanvas::TPlotCanvas(TPlotForm& form, QWidget* parent) : QWidget(parent), fo
 
 void TPlotCanvas::paintEvent(QPaintEvent*)
 {
+    form_.SyncTitle();
     QPainter painter(this);
     form_.PaintCanvas(painter);
     form_.legendAtDefaultOnResize_ = false;
@@ -58,6 +60,12 @@ void TPlotCanvas::mouseMoveEvent(QMouseEvent* event)
 void TPlotCanvas::mouseReleaseEvent(QMouseEvent* event)
 {
     form_.CanvasMouseRelease(event->button(), event->position().toPoint());
+}
+
+void TPlotCanvas::contextMenuEvent(QContextMenuEvent* event)
+{
+    if (form_.CanvasContextMenu(event->pos(), event->reason() == QContextMenuEvent::Mouse, event->globalPos()))
+        event->accept();
 }
 
 // ---- legend ---------------------------------------------------------------------------
@@ -132,6 +140,12 @@ void TLegendList::mouseReleaseEvent(QMouseEvent* event)
 {
     if (dragging_ && event->button() == Qt::LeftButton)
         dragging_ = false;
+}
+
+void TLegendList::contextMenuEvent(QContextMenuEvent* event)
+{
+    form_.CanvasContextMenu(mapToParent(event->pos()), false, event->globalPos());
+    event->accept();
 }
 
 void TLegendList::mouseDoubleClickEvent(QMouseEvent* event)

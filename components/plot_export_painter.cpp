@@ -13,6 +13,7 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QSvgGenerator>
 
 namespace dravik {
 
@@ -170,11 +171,9 @@ PlotPaintState GraphFilePaintState(TGraphPlot& plot, QSize sizePx, double scale,
     in.xOnTop = plot.XOnTop;
     in.hasTitle = !plot.Title.empty();
     in.titleAtTop = plot.TitleAtTop;
+    in.showLayers = plot.ShowLayers;
+    in.layerLabelWidthPx = LayerLabelWidthPx(plot, state.canvasFontHeightPx);
     state.frame = plot::bitmapLayout(in);
-    // The layer column takes the width it has in the window, so that the
-    // layer names stay readable in small images.
-    if (plot.ShowLayers)
-        state.frame = plot::withLayerStrip(state.frame.plot, state.ppiX, state.ppiX);
 
     plot.ResetListing();
     state.legend = plot.LegendEntries();
@@ -200,6 +199,14 @@ QImage RenderGraphImage(TGraphPlot& plot, const GraphImageOptions& options)
     return image;
 }
 
+std::string ReplaceWithBytes(const QByteArray& bytes, const std::string& path, TLinkAtTarget link)
+{
+    const std::string_view content(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    if (const auto failed = ReplaceFileContent(path, content, link))
+        return std::strerror(failed->ErrorNumber);
+    return {};
+}
+
 std::string ReplaceWithImage(const QImage& image, const std::string& path, const char* format, TLinkAtTarget link)
 {
     QByteArray bytes;
@@ -207,10 +214,27 @@ std::string ReplaceWithImage(const QImage& image, const std::string& path, const
     buffer.open(QIODevice::WriteOnly);
     if (image.isNull() || !image.save(&buffer, format))
         return "the image could not be encoded";
-    const std::string_view content(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-    if (const auto failed = ReplaceFileContent(path, content, link))
-        return std::strerror(failed->ErrorNumber);
-    return {};
+    return ReplaceWithBytes(bytes, path, link);
+}
+
+QByteArray RenderGraphSvg(const TGraphPlot& plot, const PlotPaintState& state, QSize sizePx, int ppi)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QSvgGenerator svg;
+    svg.setOutputDevice(&buffer);
+    svg.setSize(sizePx);
+    svg.setViewBox(QRect(QPoint(0, 0), sizePx));
+    svg.setResolution(ppi);
+    svg.setTitle(qs(plot.Caption));
+    svg.setDescription(QStringLiteral("Dravik 2012"));
+    QPainter painter;
+    if (!painter.begin(&svg))
+        return {};
+    PaintGraphPlot(painter, plot, state);
+    painter.end();
+    return bytes;
 }
 
 std::string SaveGraphFile(TGraphPlot& plot, const std::string& path, const GraphImageOptions& options,
@@ -224,6 +248,17 @@ std::string SaveGraphFile(TGraphPlot& plot, const std::string& path, const Graph
         const QImage image = RenderGraphImage(plot, options);
         if (std::string why = ReplaceWithImage(image, path, suffix == "png" ? "PNG" : "BMP", link); !why.empty())
             return "Cannot write the image file " + path + ": " + why + ".";
+        return {};
+    }
+    if (suffix == "svg") {
+        const QSize size = GraphImageSize(options);
+        const PlotPaintState state =
+            GraphFilePaintState(plot, size, options.ppi / kReferenceImagePpi, PlotOutputMode::Bitmap);
+        const QByteArray svg = RenderGraphSvg(plot, state, size, options.ppi);
+        if (svg.isEmpty())
+            return "Cannot write the SVG file " + path + ".";
+        if (std::string why = ReplaceWithBytes(svg, path, link); !why.empty())
+            return "Cannot write the SVG file " + path + ": " + why + ".";
         return {};
     }
     if (suffix == "pdf") {
@@ -253,7 +288,7 @@ std::string SaveGraphFile(TGraphPlot& plot, const std::string& path, const Graph
             return "Cannot write the PDF file " + path + ": " + std::strerror(failed->ErrorNumber) + ".";
         return {};
     }
-    return "The image file must end in .png, .bmp or .pdf: " + path;
+    return "The image file must end in .png, .bmp, .svg or .pdf: " + path;
 }
 
 }  // namespace dravik

@@ -2,14 +2,15 @@
 // laid out as the plot window saves a bitmap, at any size and resolution.
 //
 // An image of 6 × 4 in at 72 PPI is 432 × 288 pixels, laid out as the window
-// saves it (screen margins of 96 PPI, the 14-pixel window font), except that
-// the layer column keeps its window width so that the layer names can be read.
+// saves it (screen margins of 96 PPI, the 14-pixel window font, a layer column
+// that holds its labels).
 // Other resolutions scale every length by PPI / 72, so a 300 PPI image is the
 // same picture drawn finer.
 #pragma once
 
 #include <string>
 
+#include <QByteArray>
 #include <QImage>
 #include <QSize>
 
@@ -48,8 +49,12 @@ PlotPaintState GraphFilePaintState(TGraphPlot& plot, QSize sizePx, double scale,
 // The graph as an image.
 QImage RenderGraphImage(TGraphPlot& plot, const GraphImageOptions& options);
 
-// Saves the graph as .png, .bmp or .pdf (chosen by the file name's extension,
-// in any letter case). Returns an empty string on success, else the message.
+// The graph as an SVG document of `sizePx` pixels drawn with `state` (its
+// curves are polylines), at `ppi` pixels per inch.
+QByteArray RenderGraphSvg(const TGraphPlot& plot, const PlotPaintState& state, QSize sizePx, int ppi);
+
+// Saves the graph as .png, .bmp, .svg or .pdf (chosen by the file name's
+// extension, in any letter case). Returns an empty string on success, else the message.
 // The file is made whole in memory and replaces the previous one only when
 // every byte is written (a full disk leaves the previous file as it was).
 std::string SaveGraphFile(TGraphPlot& plot, const std::string& path, const GraphImageOptions& options,
@@ -58,5 +63,8 @@ std::string SaveGraphFile(TGraphPlot& plot, const std::string& path, const Graph
 // Encodes `image` as "PNG" or "BMP" and replaces the file at `path` with it,
 // all or nothing. Empty on success, else the reason (the system's message).
 std::string ReplaceWithImage(const QImage& image, const std::string& path, const char* format, TLinkAtTarget link);
+// Replaces the file at `path` with `bytes`, all or nothing. Empty on success,
+// else the system's message.
+std::string ReplaceWithBytes(const QByteArray& bytes, const std::string& path, TLinkAtTarget link);
 
 }  // namespace dravik

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QFontMetrics>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -75,7 +76,7 @@ plot::PixelPoint clampedTo(const plot::PixelRect& r, QPoint p)
 TPlotForm::TPlotForm(TGraphPlot& plot, QWidget* parent) : QWidget(parent), plot_(&plot)
 {
     setObjectName(QStringLiteral("PlotForm"));
-    setWindowTitle(QStringLiteral("PlotForm"));
+    setWindowTitle(qs(plot.Caption));
     QFont windowFont = PlotFont(kPlotWindowFontPx, false);
     setFont(windowFont);
     prompts_ = DefaultWindowPrompts();
@@ -86,6 +87,10 @@ TPlotForm::TPlotForm(TGraphPlot& plot, QWidget* parent) : QWidget(parent), plot_
     menuBar_ = new QMenuBar(this);
     menuBar_->setNativeMenuBar(false);
     layout->setMenuBar(menuBar_);
+    coordinates_ = new QLabel(menuBar_);
+    coordinates_->setObjectName(QStringLiteral("Coordinates"));
+    coordinates_->setContentsMargins(0, 0, 8, 0);
+    menuBar_->setCornerWidget(coordinates_, Qt::TopRightCorner);
     canvas_ = new TPlotCanvas(*this, this);
     layout->addWidget(canvas_);
     legend_ = new TLegendList(*this, canvas_);
@@ -222,6 +227,7 @@ void TPlotForm::createMenu()
     item(plotMenu_, "&Print...", "PlotPrint", [this] { PlotPrintClick(); });
     item(plotMenu_, "P&age Setup", "PlotPage", [this] { PlotPageClick(); });
     item(plotMenu_, "&Save To Disk...", "PlotSave", [this] { PlotSaveClick(); });
+    createDataItems();
     curveSeparator_ = plotMenu_->addSeparator();
 }
 
@@ -242,6 +248,12 @@ QAction* TPlotForm::TaggedItem(const QString& submenu, int tag) const
         if (action->data().toInt() == tag)
             return action;
     return nullptr;
+}
+
+void TPlotForm::SyncTitle()
+{
+    if (plot_ != nullptr && windowTitle() != qs(plot_->Caption))
+        setWindowTitle(qs(plot_->Caption));
 }
 
 void TPlotForm::UpdatePlotMenu()
@@ -511,7 +523,7 @@ void TPlotForm::CanvasMouseMove(QPoint pos)
         return;
     const plot::PixelPoint p = clampedTo(frame_.plot, pos);
     const plot::PlotMapping m = mapping();
-    setWindowTitle(qs(plot::coordinateTitle(plot_->Caption, m.dataX(p.x), m.dataY(p.y))));
+    coordinates_->setText(qs(plot::coordinateText(m.dataX(p.x), m.dataY(p.y))));
     if (zooming_) {
         zoomCorner_ = p;
         canvas_->update();

@@ -1,9 +1,12 @@
-// TPlotForm: the window of one graph. It paints its TGraphPlot with the
-// graph painter, keeps the axis ranges computed when it was made (zoomed with
-// the mouse), shows a movable legend of the listed curves and the data
-// coordinates under the mouse in its title, and offers the Plot menu: legend,
-// soil-layer column, markers, font size, line width, title, curve names,
-// listed curves, printing, page setup and saving as an image.
+// TPlotForm: the window of one graph, titled with the graph's name. It paints
+// its TGraphPlot with the graph painter, keeps the axis ranges computed when
+// it was made (zoomed with the mouse), shows a movable legend of the listed
+// curves and the data coordinates under the mouse beside its menu, and offers
+// the Plot menu: legend, soil-layer column, markers, font size, line width,
+// title, curve names, listed curves, printing, page setup, saving as an image
+// (BMP, PNG or SVG), and the data and image commands (Copy Data, Export Data
+// as CSV, Copy Image), which a right-click outside the plot rectangle or on
+// the legend offers too (inside the plot it zooms out).
 //
 // The window only shows and edits display choices; the display choices that
 // outlive it (legend shown, markers, font size, line width, title, curve
@@ -21,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "components/graph_file_format.h"
 #include "components/graph_plot.h"
 #include "components/page_setup.h"
 #include "components/plot_canvas_widget.h"
@@ -31,6 +35,7 @@
 
 class QAction;
 class QActionGroup;
+class QLabel;
 class QMdiArea;
 class QMenu;
 class QMenuBar;
@@ -69,7 +74,8 @@ public:
     // The Plot menu's items by name: "PlotLegend", "PlotSoilLayer",
     // "ShowWallGeometry", "PlotMarkers", "FontSize", "LineWidth",
     // "PlotCaption", "mLineName", "ActiveGraphs", "PlotPrint", "PlotPage",
-    // "PlotSave"; null for another name.
+    // "PlotSave", "PlotCopyData", "PlotExportData", "PlotCopyImage"; null for
+    // another name.
     QAction* MenuItem(const QString& name) const;
     // The item of a submenu ("PlotMarkers", "FontSize", "LineWidth") with a tag.
     QAction* TaggedItem(const QString& submenu, int tag) const;
@@ -84,6 +90,12 @@ public:
 
     TWindowPrompts& Prompts() { return prompts_; }
     TPageSetupDialog& PageSetup() { return pageSetup_; }
+    // The data under the mouse, beside the menu ("X: 120 Y: 35").
+    QLabel* Coordinates() const { return coordinates_; }
+    // The right-click menu: the data and image commands, Save To Disk, Print.
+    QMenu* ContextMenu() const { return contextMenu_; }
+    // The window title follows the plot's caption, which a new import may change.
+    void SyncTitle();
 
     // ---- Plot menu
     // What opening the Plot menu and its Markers submenu does: marks and shows
@@ -104,6 +116,17 @@ public:
     void PlotPrintClick();
     void PlotPageClick();
     void PlotSaveClick();
+    // The plotted points of the curves shown, tab-separated with a header row
+    // and the user's decimal separator, on the clipboard.
+    void CopyDataClick();
+    // The same as a CSV file ("." decimals) of a name the user chooses.
+    void ExportDataClick();
+    // The graph as shown, as an image of the window's size, on the clipboard.
+    void CopyImageClick();
+    // A context-menu request at `pos` of the client area: the right-click menu
+    // opens at `globalPos`, except for a mouse click inside the plot
+    // rectangle, which zooms out instead. True when the menu opened.
+    bool CanvasContextMenu(QPoint pos, bool byMouse, QPoint globalPos);
 
     // ---- output
     // The graph on a page of `printer` with the page-setup margins, in the
@@ -124,6 +147,12 @@ public:
     // Paints and saves the image: PNG for a name ending in .png (any case),
     // else BMP, in the colour depth chosen. Empty on success, else the message.
     std::string SaveBitmap(QImage& bitmap, int ppi, TImageColours colours, const QString& path) const;
+    // Saves the graph as the target's format, the size of `bitmap` at `ppi`:
+    // BMP and PNG in the colour depth chosen, SVG with the curves as
+    // polylines. Empty on success, else the message.
+    std::string SaveImage(QImage& bitmap, int ppi, TImageColours colours, const GraphFileTarget& target) const;
+    // The graph as shown, at the window's size.
+    QImage WindowImage() const;
 
     // ---- mouse on the client area (client coordinates)
     void CanvasMousePress(Qt::MouseButton button, QPoint pos);
@@ -142,6 +171,8 @@ public:
 
 private:
     void createMenu();
+    void createDataItems();
+    PlotPaintState imagePaintState(QSize sizePx, int ppi) const;
     void buildLegend();
     void syncCurveItems();
     void setLegendFontSize(int points);
@@ -175,6 +206,8 @@ private:
     bool shownOnce_ = false;
 
     QMenuBar* menuBar_ = nullptr;
+    QLabel* coordinates_ = nullptr;
+    QMenu* contextMenu_ = nullptr;
     QMenu* plotMenu_ = nullptr;
     QMenu* markersMenu_ = nullptr;
     QMenu* fontSizeMenu_ = nullptr;

@@ -151,11 +151,11 @@ std::string axisCaptionText(const std::string& caption, const std::string& unitS
     return caption + " (" + PlotUnitLabel(unitString, units) + ")";
 }
 
-std::string coordinateTitle(const std::string& caption, long double x, long double y)
+std::string coordinateText(long double x, long double y)
 {
     constexpr int kReadoutDigits = 5;
     constexpr int kReadoutExponentDigits = 2;
-    return caption + " X: " + FormatGeneral(x, kReadoutDigits, kReadoutExponentDigits) +
+    return "X: " + FormatGeneral(x, kReadoutDigits, kReadoutExponentDigits) +
            " Y: " + FormatGeneral(y, kReadoutDigits, kReadoutExponentDigits);
 }
 
@@ -264,9 +264,14 @@ PlotFrame windowLayout(const LayoutInput& in)
 PlotFrame bitmapLayout(const LayoutInput& in)
 {
     const PixelRect plot = windowPlotRect(in);
-    if (in.showLayers)
-        return withLayerStrip(plot, in.ppiX / 2, in.ppiX);
-    return {plot, std::nullopt};
+    if (!in.showLayers)
+        return {plot, std::nullopt};
+    // The strip is the band less the gap of PPIx div 5; a label keeps a few
+    // pixels to each side.
+    constexpr int kLabelPaddingPx = 4;
+    const int forLabel = in.layerLabelWidthPx > 0 ? in.layerLabelWidthPx + 2 * kLabelPaddingPx + in.ppiX / 5 : 0;
+    const int shift = std::max(in.ppiX, std::min(forLabel, plot.width() / 3));
+    return withLayerStrip(plot, shift, in.ppiX);
 }
 
 PixelRect printClient(const PrintPage& page)
@@ -423,10 +428,33 @@ LegendBoxLayout legendBoxLayout(const LegendBoxInput& in)
     out.rowAdvance = in.ppiY / 32 + in.textHeightPx;
     out.box = {x0, y0, x0 + in.widestTextPx + 3 * in.ppiX / 16,
                y0 + in.entries * out.rowAdvance + in.ppiY / 32};
-    out.firstRowY = y0 + in.ppiY / 32;
-    out.markerX = x0 + in.ppiX / 16;
-    out.textX = x0 + in.ppiX / 8;
+    if (in.canvas) {
+        const PixelRect& box = out.box;
+        const bool fitsPlot = box.width() <= in.plot.width() && box.height() <= in.plot.height();
+        const PixelRect& area = fitsPlot ? in.plot : *in.canvas;
+        int dx = 0;
+        int dy = 0;
+        if (box.right > area.right)
+            dx = area.right - box.right;
+        if (box.bottom > area.bottom)
+            dy = area.bottom - box.bottom;
+        if (box.left + dx < area.left)
+            dx = area.left - box.left;
+        if (box.top + dy < area.top)
+            dy = area.top - box.top;
+        out.box = {box.left + dx, box.top + dy, box.right + dx, box.bottom + dy};
+    }
+    out.firstRowY = out.box.top + in.ppiY / 32;
+    out.markerX = out.box.left + in.ppiX / 16;
+    out.textX = out.box.left + in.ppiX / 8;
     return out;
+}
+
+int legendTextHeightToFit(int entries, int ppiY, int availablePx)
+{
+    if (entries <= 0)
+        return availablePx;
+    return (availablePx - ppiY / 32) / entries - ppiY / 32;
 }
 
 // ---- Layer column ----------------------------------------------------------

@@ -73,9 +73,10 @@ std::string tickLabelText(long double value);
 // string is not empty ("Depth  (ft)" for "Depth " with 'L2' in English).
 std::string axisCaptionText(const std::string& caption, const std::string& unitString, int units);
 
-// Window title while the mouse is over the plot: caption + " X: " + x + " Y: " + y,
-// the numbers in the general format with 5 significant digits.
-std::string coordinateTitle(const std::string& caption, long double x, long double y);
+// The data under the mouse, shown beside the graph window's menu:
+// "X: " + x + " Y: " + y, the numbers in the general format with 5
+// significant digits and an exponent of at least 2 digits.
+std::string coordinateText(long double x, long double y);
 
 // ---- Pixels ----------------------------------------------------------------
 
@@ -131,6 +132,9 @@ struct LayoutInput {
     bool hasTitle = false;
     bool titleAtTop = false;
     bool showLayers = false;
+    // Saved images: the width of the widest layer label, so that the layer
+    // column can hold it (0 when unknown).
+    int layerLabelWidthPx = 0;
 };
 
 struct PlotFrame {
@@ -144,7 +148,9 @@ int scaledFontHeight(int fontHeightPx, int sizeFont);
 // Layout of the plot window (its client starting at 0, 0).
 PlotFrame windowLayout(const LayoutInput& in);
 // Layout of a saved image: the window's margins at the screen's resolution,
-// the title leaving the rectangle as it is, a narrower layer column.
+// the title leaving the rectangle as it is, and the window's layer column
+// (PPIx) widened where needed to hold the widest layer label with a few
+// pixels to spare, but never to more than a third of the plot's width.
 PlotFrame bitmapLayout(const LayoutInput& in);
 
 // Page of a printer, in the printer's pixels, and the margins of the page
@@ -162,8 +168,7 @@ struct PrintPage {
     int marginBottom = 1000;
 };
 // Moves the plot's right edge left by `shiftPx` and gives the freed band, less
-// a gap of PPI div 5, to the layer column (the window shifts by PPIx, a saved
-// bitmap by PPIx div 2).
+// a gap of PPI div 5, to the layer column (the window shifts by PPIx).
 PlotFrame withLayerStrip(PixelRect plot, int shiftPx, int ppiX);
 
 // Client rectangle of a printed page: margins never smaller than the printer's
@@ -228,6 +233,9 @@ struct LegendBoxInput {
     int textHeightPx = 0;
     int ppiX = 96;
     int ppiY = 96;
+    // The whole output canvas. When it is given the box is kept whole in view:
+    // inside the plot rectangle when it fits there, else inside the canvas.
+    std::optional<PixelRect> canvas;
 };
 struct LegendBoxLayout {
     PixelRect box;
@@ -237,6 +245,10 @@ struct LegendBoxLayout {
     int textX = 0;       // left of the text of each row
 };
 LegendBoxLayout legendBoxLayout(const LegendBoxInput& in);
+
+// The largest text height at which a legend box of `entries` rows fits into
+// `availablePx` (rows of PPIy div 32 + text height, and PPIy div 32 more).
+int legendTextHeightToFit(int entries, int ppiY, int availablePx);
 
 // ---- Layer column ----------------------------------------------------------
 

@@ -160,16 +160,16 @@ void TPlotForm::PlotPageClick()
 
 // ---- saving ---------------------------------------------------------------------------
 
-void TPlotForm::PaintBitmap(QImage& bitmap, int ppi) const
+PlotPaintState TPlotForm::imagePaintState(QSize sizePx, int ppi) const
 {
-    if (plot_ == nullptr)
-        return;
     const double scale = ppi / kReferenceImagePpi;
     PlotPaintState state;
-    state.client = {0, 0, bitmap.width(), bitmap.height()};
+    state.client = {0, 0, sizePx.width(), sizePx.height()};
     state.ppiX = scaledLength(screenPpiX(), scale);
     state.ppiY = scaledLength(screenPpiY(), scale);
     state.canvasFontHeightPx = scaledLength(kPlotWindowFontPx, scale);
+    if (plot_ == nullptr)
+        return state;
     plot::LayoutInput in;
     in.client = state.client;
     in.ppiX = state.ppiX;
@@ -179,6 +179,7 @@ void TPlotForm::PaintBitmap(QImage& bitmap, int ppi) const
     in.hasTitle = !plot_->Title.empty();
     in.titleAtTop = plot_->TitleAtTop;
     in.showLayers = plot_->ShowLayers;
+    in.layerLabelWidthPx = LayerLabelWidthPx(*plot_, state.canvasFontHeightPx);
     state.frame = plot::bitmapLayout(in);
     state.range = current_;
     state.mode = PlotOutputMode::Bitmap;
@@ -186,7 +187,14 @@ void TPlotForm::PaintBitmap(QImage& bitmap, int ppi) const
     state.screenLegend = {legend_->x(), legend_->y()};
     state.windowWidth = std::max(1, canvas_->width());
     state.windowHeight = std::max(1, canvas_->height());
+    return state;
+}
 
+void TPlotForm::PaintBitmap(QImage& bitmap, int ppi) const
+{
+    if (plot_ == nullptr)
+        return;
+    const PlotPaintState state = imagePaintState(bitmap.size(), ppi);
     const int dotsPerMetre = static_cast<int>(std::lround(ppi / kMetresPerInch));
     bitmap.setDotsPerMeterX(dotsPerMetre);
     bitmap.setDotsPerMeterY(dotsPerMetre);
@@ -197,11 +205,26 @@ void TPlotForm::PaintBitmap(QImage& bitmap, int ppi) const
 
 std::string TPlotForm::SaveBitmap(QImage& bitmap, int ppi, TImageColours colours, const QString& path) const
 {
-    PaintBitmap(bitmap, ppi);
     const bool png = QFileInfo(path).suffix().compare(QStringLiteral("png"), Qt::CaseInsensitive) == 0;
-    const QImage out = ImageInColours(bitmap, colours);
-    if (!ReplaceWithImage(out, path.toStdString(), png ? "PNG" : "BMP", TLinkAtTarget::ReplaceLinkedFile).empty())
-        return "The image could not be written to " + path.toStdString() + ".";
+    return SaveImage(bitmap, ppi, colours, {path.toStdString(), png ? GraphFileFormat::Png : GraphFileFormat::Bmp});
+}
+
+std::string TPlotForm::SaveImage(QImage& bitmap, int ppi, TImageColours colours, const GraphFileTarget& target) const
+{
+    const QString path = QString::fromStdString(target.path);
+    if (target.format != GraphFileFormat::Svg) {
+        PaintBitmap(bitmap, ppi);
+        const QImage out = ImageInColours(bitmap, colours);
+        const char* format = target.format == GraphFileFormat::Png ? "PNG" : "BMP";
+        if (!ReplaceWithImage(out, target.path, format, TLinkAtTarget::ReplaceLinkedFile).empty())
+            return "The image could not be written to " + target.path + ".";
+        return {};
+    }
+    if (plot_ == nullptr)
+        return "The graph is no longer available.";
+    const QByteArray svg = RenderGraphSvg(*plot_, imagePaintState(bitmap.size(), ppi), bitmap.size(), ppi);
+    if (svg.isEmpty() || !ReplaceWithBytes(svg, target.path, TLinkAtTarget::ReplaceLinkedFile).empty())
+        return "The image could not be written to " + target.path + ".";
     return {};
 }
 
@@ -209,13 +232,15 @@ void TPlotForm::PlotSaveClick()
 {
     if (plot_ == nullptr)
         return;
-    QString path = prompts_.ChooseSaveFile(this, QStringLiteral("Save To Disk"),
-                                           QStringLiteral("Bitmap (*.bmp);;PNG image (*.png)"),
-                                           QStringLiteral("bmp"));
-    if (path.isEmpty())
+    // The types offered, in the order of the dialog's list; the first is the default.
+    static constexpr GraphFileFormat kTypes[] = {GraphFileFormat::Bmp, GraphFileFormat::Png, GraphFileFormat::Svg};
+    const QStringList filters{QStringLiteral("Bitmap (*.bmp)"), QStringLiteral("PNG image (*.png)"),
+                              QStringLiteral("SVG image (*.svg)")};
+    const TSaveFileChoice choice = prompts_.ChooseSaveFileOfType(this, QStringLiteral("Save To Disk"), filters, 0);
+    if (choice.path.isEmpty())
         return;
-    if (QFileInfo(path).suffix().isEmpty())
-        path += QStringLiteral(".bmp");
+    const GraphFileFormat chosen = kTypes[std::clamp(choice.type, 0, static_cast<int>(std::size(kTypes)) - 1)];
+    const GraphFileTarget target = GraphFileTargetFor(choice.path.toStdString(), chosen);
     QImage bitmap;
     std::string error;
     {
@@ -227,9 +252,7 @@ void TPlotForm::PlotSaveClick()
         }
         if (result != QDialog::Accepted || plot_ == nullptr || bitmap.isNull())
             return;
-        const int ppi = dialog.Ppi();
-        const TImageColours colours = dialog.Colours();
-        error = SaveBitmap(bitmap, ppi, colours, path);
+        error = SaveImage(bitmap, dialog.Ppi(), dialog.Colours(), target);
     }
     if (!error.empty())
         prompts_.ShowMessage(this, error);

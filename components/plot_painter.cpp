@@ -213,16 +213,22 @@ void paintLegendBox(QPainter& painter, const TGraphPlot& plot, const PlotPaintSt
                     int penWidth)
 {
     painter.save();
-    painter.setFont(PlotFont(fh, false));
-    const QFontMetrics fm = painter.fontMetrics();
     int entries = 0;
+    for (const TLegendEntry& e : state.legend)
+        if (e.curveIndex >= 0 && e.curveIndex < plot.CurveCount() && plot.GetCurve(e.curveIndex).Active)
+            ++entries;
+    // A box of many entries on a small image takes smaller text rather than
+    // losing entries over the edge.
+    painter.setFont(PlotFont(fh, false));
+    const int fit = plot::legendTextHeightToFit(entries, state.ppiY, state.client.height());
+    constexpr int kSmallestLegendTextPx = 4;
+    for (int size = fh; painter.fontMetrics().height() > fit && size > kSmallestLegendTextPx;)
+        painter.setFont(PlotFont(--size, false));
+    const QFontMetrics fm = painter.fontMetrics();
     int widest = 0;
-    for (const TLegendEntry& e : state.legend) {
-        if (e.curveIndex < 0 || e.curveIndex >= plot.CurveCount() || !plot.GetCurve(e.curveIndex).Active)
-            continue;
-        ++entries;
-        widest = std::max(widest, fm.horizontalAdvance(qs(e.text)));
-    }
+    for (const TLegendEntry& e : state.legend)
+        if (e.curveIndex >= 0 && e.curveIndex < plot.CurveCount() && plot.GetCurve(e.curveIndex).Active)
+            widest = std::max(widest, fm.horizontalAdvance(qs(e.text)));
     plot::LegendBoxInput in;
     in.plot = state.frame.plot;
     in.screenLegend = state.screenLegend;
@@ -233,6 +239,7 @@ void paintLegendBox(QPainter& painter, const TGraphPlot& plot, const PlotPaintSt
     in.textHeightPx = fm.height();
     in.ppiX = state.ppiX;
     in.ppiY = state.ppiY;
+    in.canvas = state.client;
     const plot::LegendBoxLayout box = plot::legendBoxLayout(in);
     painter.setPen(QPen(Qt::black, 1));
     painter.setBrush(Qt::white);
@@ -436,6 +443,15 @@ QImage SoilPatternTile(int patternCode, double scale, bool forPrint)
     }
     p.end();
     return tile;
+}
+
+int LayerLabelWidthPx(const TGraphPlot& plot, int fontHeightPx)
+{
+    const QFontMetrics fm(PlotFont(fontHeightPx, false));
+    int widest = 0;
+    for (const auto& layer : plot.Layers())
+        widest = std::max(widest, fm.horizontalAdvance(qs(layer->Name)));
+    return widest;
 }
 
 void PaintGraphPlot(QPainter& painter, const TGraphPlot& plot, const PlotPaintState& state)

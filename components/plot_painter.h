@@ -43,6 +43,10 @@ struct PlotPaintState {
 // serif where it is not installed) at a height in pixels of the device.
 QFont PlotFont(int pixelHeight, bool bold);
 
+// Width in pixels of the widest label of the plot's layer column, drawn in
+// the plot font of the given height.
+int LayerLabelWidthPx(const TGraphPlot& plot, int fontHeightPx);
+
 // Paints the whole graph: white background, captions with unit labels, title,
 // ticks and dotted grid, curves with markers, the legend box (print and
 // bitmap modes), the layer column (ShowLayers) and the frame.

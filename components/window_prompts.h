@@ -9,14 +9,23 @@
 #include <QFileDialog>
 #include <QPrinterInfo>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
 #include "units/info_box_widget.h"
 
 namespace dravik {
+
+// A file name chosen in a save dialog that offers several file types, and
+// the index of the type chosen.
+struct TSaveFileChoice {
+    QString path;  // empty when the user cancelled
+    int type = 0;
+};
 
 struct TWindowPrompts {
     // Runs a modal dialog; returns its result (QDialog::Accepted or Rejected).
@@ -26,6 +35,12 @@ struct TWindowPrompts {
     std::function<QString(QWidget* parent, const QString& title, const QString& filter,
                           const QString& defaultSuffix)>
         ChooseSaveFile;
+    // Asks for the name of a file to write, offering the file types of
+    // `filters` ("PNG image (*.png)", ...) with `chosen` preselected; the
+    // dialog appends the chosen type's extension to a name typed without one
+    // and asks before overwriting.
+    std::function<TSaveFileChoice(QWidget* parent, const QString& title, const QStringList& filters, int chosen)>
+        ChooseSaveFileOfType;
     // An information box with one OK button.
     std::function<void(QWidget* parent, const std::string& message)> ShowMessage;
     // True when at least one printer is installed.
@@ -46,6 +61,25 @@ inline TWindowPrompts DefaultWindowPrompts()
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return QString();
         return dialog.selectedFiles().constFirst();
+    };
+    p.ChooseSaveFileOfType = [](QWidget* parent, const QString& title, const QStringList& filters, int chosen) {
+        QFileDialog dialog(parent, title);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        dialog.setNameFilters(filters);
+        const auto suffixOf = [](const QString& filter) {
+            const qsizetype star = filter.indexOf(QStringLiteral("*."));
+            return star < 0 ? QString() : filter.mid(star + 2).section(QLatin1Char(')'), 0, 0).section(QLatin1Char(' '), 0, 0);
+        };
+        const QString first = filters.value(chosen);
+        dialog.selectNameFilter(first);
+        dialog.setDefaultSuffix(suffixOf(first));
+        QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                         [&dialog, suffixOf](const QString& filter) { dialog.setDefaultSuffix(suffixOf(filter)); });
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return TSaveFileChoice{};
+        return TSaveFileChoice{dialog.selectedFiles().constFirst(),
+                               static_cast<int>(std::max<qsizetype>(0, filters.indexOf(dialog.selectedNameFilter())))};
     };
     p.ShowMessage = [](QWidget* parent, const std::string& message) { ShowInformation(parent, message); };
     p.PrinterInstalled = [] { return !QPrinterInfo::availablePrinterNames().isEmpty(); };

@@ -292,6 +292,7 @@ void TResultGraphs::readFile(const std::string& path, const ImportProject& proje
     int blockBounds = settlementBounds_;
     setUnits(project.unitSystem);
     nameDiameterCurves(project, userSeparator);
+    nameCombinedDiameter(project, userSeparator);
 
     TGraphPlot& skin = Graph(ResultGraph::Skin);
     TGraphPlot& tip = Graph(ResultGraph::Tip);
@@ -367,19 +368,43 @@ void TResultGraphs::setDesignCaptions(const ImportProject& project)
     settle.GetCurve(2).Name = "  Lower Bound";
 }
 
-void TResultGraphs::nameDiameterCurves(const ImportProject& project, char userDecimalSeparator)
+namespace {
+
+// Stem diameter i of the run as the curve names give it: "3.5 ft", "0.904 m".
+std::string diameterText(const ImportProject& project, int i, char userDecimalSeparator)
 {
     const bool si = project.unitSystem == kUnitsSI;
     const long double step = si ? kDiameterStepM : kDiameterStepFt;
-    const char* unit = si ? " m" : " ft";
+    const long double diameter = project.minDiameter + static_cast<long double>(i) * step;
+    return FormatGeneralWith(diameter, kLabelSignificantDigits, 0, userDecimalSeparator) + (si ? " m" : " ft");
+}
+
+}  // namespace
+
+void TResultGraphs::nameDiameterCurves(const ImportProject& project, char userDecimalSeparator)
+{
     const int curves = Graph(ResultGraph::Skin).CurveCount();
     for (int i = 0; i < curves; ++i) {
-        const long double diameter = project.minDiameter + static_cast<long double>(i) * step;
-        const std::string name = "Dia=" +
-                                 FormatGeneralWith(diameter, kLabelSignificantDigits, 0, userDecimalSeparator) +
-                                 unit;
+        const std::string name = "Dia=" + diameterText(project, i, userDecimalSeparator);
         for (ResultGraph g : kDiameterGraphs)
             Graph(g).GetCurve(i).Name = name;
+    }
+}
+
+// The combined graphs show the first diameter only, and say so: in the
+// caption of their windows and printed pages (" - Dia=3 ft"), and in a title
+// drawn on the graph ("Stem diameter 3 ft") unless the user gave it another.
+void TResultGraphs::nameCombinedDiameter(const ImportProject& project, char userDecimalSeparator)
+{
+    const std::string diameter = diameterText(project, 0, userDecimalSeparator);
+    for (ResultGraph g : {ResultGraph::Combine, ResultGraph::CombineD, ResultGraph::CombinedSettle}) {
+        TGraphPlot& plot = Graph(g);
+        plot.Caption = std::string(formOf(g).caption) + " - Dia=" + diameter;
+        std::string& automatic = combinedTitles_[static_cast<std::size_t>(g)];
+        if (plot.Title.empty() || plot.Title == automatic) {
+            automatic = "Stem diameter " + diameter;
+            plot.Title = automatic;
+        }
     }
 }
 

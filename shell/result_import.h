@@ -112,11 +112,14 @@ private:
     void readFile(const std::string& path, const ImportProject& project);
     void setDesignCaptions(const ImportProject& project);
     void nameDiameterCurves(const ImportProject& project, char userDecimalSeparator);
+    void nameCombinedDiameter(const ImportProject& project, char userDecimalSeparator);
     void fillCombinedGraphs();
     void addLayers(const ImportProject& project);
     void setUnits(int unitSystem);
 
     std::array<TGraphPlot, kResultGraphCount> graphs_;
+    // The titles the import gave the combined graphs (a user's own title stays).
+    std::array<std::string, kResultGraphCount> combinedTitles_;
     int settlementBounds_ = -1;
     std::string errorMessage_;
     std::string errorDetail_;

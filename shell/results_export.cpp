@@ -1,5 +1,6 @@
 #include "shell/results_export.h"
 
+#include "components/csv_text.h"
 #include "components/replace_file.h"
 
 #include <charconv>
@@ -9,8 +10,6 @@
 namespace dravik {
 
 namespace {
-
-constexpr const char* kCsvLineEnd = "\r\n";
 
 // Stem diameters as the report's shaft section prints them.
 constexpr int kDiameterDecimals = 3;
@@ -32,16 +31,6 @@ std::string shortestText(double value)
     return std::string(buf, end);
 }
 
-void appendRow(std::string& out, const std::vector<std::string>& fields, const char* separator, const char* lineEnd)
-{
-    for (std::size_t k = 0; k < fields.size(); ++k) {
-        if (k > 0)
-            out += separator;
-        out += fields[k];
-    }
-    out += lineEnd;
-}
-
 std::string columnValue(const RunResults& results, const CapacityRow& row, CapacityColumn column, char separator)
 {
     const auto c = static_cast<std::size_t>(column);
@@ -55,19 +44,6 @@ constexpr CapacityColumn kAllColumns[] = {
 
 }  // namespace
 
-std::string CsvField(std::string_view text)
-{
-    if (text.find_first_of(",\"\r\n") == std::string_view::npos)
-        return std::string(text);
-    std::string quoted = "\"";
-    for (char c : text) {
-        if (c == '"')
-            quoted += '"';
-        quoted += c;
-    }
-    return quoted + "\"";
-}
-
 std::string CapacityHeader(CapacityColumn column, const RunStyle& style)
 {
     return ColumnName(column, style) + " (" + ColumnUnitAscii(column, style) + ")";
@@ -79,14 +55,14 @@ std::string CapacityCsv(const RunResults& results)
     std::vector<std::string> fields{CsvField("Diameter (" + lengthUnit(results.style) + ")")};
     for (CapacityColumn c : kAllColumns)
         fields.push_back(CsvField(CapacityHeader(c, results.style)));
-    appendRow(out, fields, ",", kCsvLineEnd);
+    AppendSeparatedRow(out, fields, ",");
     for (const DiameterResults& d : results.diameters) {
         const std::string diameter = FixedText(d.shaft.stemDiameter, kDiameterDecimals);
         for (const CapacityRow& row : d.rows) {
             fields.assign(1, diameter);
             for (CapacityColumn c : kAllColumns)
                 fields.push_back(columnValue(results, row, c, '.'));
-            appendRow(out, fields, ",", kCsvLineEnd);
+            AppendSeparatedRow(out, fields, ",");
         }
     }
     return out;
@@ -96,19 +72,19 @@ std::string CurvesCsv(const RunResults& results)
 {
     const RunStyle& s = results.style;
     std::string out;
-    appendRow(out,
-              {CsvField("Diameter (" + lengthUnit(s) + ")"), "Curve", CsvField("Top load (" + forceUnit(s) + ")"),
-               CsvField("Top movement (" + movementUnit(s) + ")"), CsvField("Tip load (" + forceUnit(s) + ")"),
-               CsvField("Tip movement (" + movementUnit(s) + ")")},
-              ",", kCsvLineEnd);
+    AppendSeparatedRow(out,
+                       {CsvField("Diameter (" + lengthUnit(s) + ")"), "Curve", CsvField("Top load (" + forceUnit(s) + ")"),
+                        CsvField("Top movement (" + movementUnit(s) + ")"), CsvField("Tip load (" + forceUnit(s) + ")"),
+                        CsvField("Tip movement (" + movementUnit(s) + ")")},
+                       ",");
     for (const DiameterResults& d : results.diameters) {
         const std::string diameter = FixedText(d.shaft.stemDiameter, kDiameterDecimals);
         for (const LoadSettlementCurve& curve : d.curves)
             for (const LoadSettlementPoint& p : curve.points)
-                appendRow(out,
-                          {diameter, CsvField(CurveKindName(curve.kind)), shortestText(p.topLoad),
-                           shortestText(p.topMovement), shortestText(p.tipLoad), shortestText(p.tipMovement)},
-                          ",", kCsvLineEnd);
+                AppendSeparatedRow(out,
+                                   {diameter, CsvField(CurveKindName(curve.kind)), shortestText(p.topLoad),
+                                    shortestText(p.topMovement), shortestText(p.tipLoad), shortestText(p.tipMovement)},
+                                   ",");
     }
     return out;
 }
@@ -122,7 +98,7 @@ std::string CapacityTableText(const RunResults& results, std::size_t diameter, c
     std::vector<std::string> fields;
     for (CapacityColumn c : columns)
         fields.push_back(ColumnName(c, results.style) + " (" + ColumnUnit(c, results.style) + ")");
-    appendRow(out, fields, "\t", "\r\n");
+    AppendSeparatedRow(out, fields, "\t");
     const DiameterResults& d = results.diameters[diameter];
     for (std::size_t r : rows) {
         if (r >= d.rows.size())
@@ -130,7 +106,7 @@ std::string CapacityTableText(const RunResults& results, std::size_t diameter, c
         fields.clear();
         for (CapacityColumn c : columns)
             fields.push_back(columnValue(results, d.rows[r], c, decimalSeparator));
-        appendRow(out, fields, "\t", "\r\n");
+        AppendSeparatedRow(out, fields, "\t");
     }
     return out;
 }

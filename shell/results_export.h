@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "components/csv_text.h"
 #include "shell/run_results.h"
 
 namespace dravik {
@@ -34,10 +35,6 @@ std::string CapacityHeader(CapacityColumn column, const RunStyle& style);
 // decimal separator. Lines end in CRLF, as spreadsheets put them on the clipboard.
 std::string CapacityTableText(const RunResults& results, std::size_t diameter, const std::vector<std::size_t>& rows,
                               const std::vector<CapacityColumn>& columns, char decimalSeparator);
-
-// A CSV field: quoted (with doubled quotes) when it holds a comma, a quote or
-// a line break.
-std::string CsvField(std::string_view text);
 
 // The curves file that goes with a capacity CSV: "results.csv" gives
 // "results_curves.csv" beside it.

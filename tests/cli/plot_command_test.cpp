@@ -178,7 +178,7 @@ TEST(PlotCommand, BadArgumentsAndFilesAreRefusedWithTheirReason)
         {"plot pier.dkd --graph foo --out x.png", 64,
          "dravik plot: there is no graph named \"foo\" (see dravik plot --help)"},
         {"plot pier.dkd --graph skin --out x.gif", 64,
-         "dravik plot: the image file must end in .png, .bmp or .pdf: x.gif"},
+         "dravik plot: the image file must end in .png, .bmp, .svg or .pdf: x.gif"},
         {"plot pier.dkd --graph skin --out x.png --width 1.5", 64,
          "dravik plot: The width and the height must be at least 2 in."},
         {"plot pier.dkd --graph skin --out x.png --ppi 7.5", 64,

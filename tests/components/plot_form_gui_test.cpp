@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -34,7 +35,8 @@ TEST(PlotFormCreation, RangesLegendAndCurveItemsFromThePlot)
     // X up to 1000: step 100, 0 … 1000; Y up to 100: 0 … 100.
     expectRange(0, 1000, form.FullRange().x, "x");
     expectRange(0, 100, form.FullRange().y, "y");
-    EXPECT_EQ("PlotForm", form.windowTitle().toStdString());
+    // Titled with the graph's name from the start.
+    EXPECT_EQ(plot.Caption, form.windowTitle().toStdString());
 
     ASSERT_EQ(2, form.Legend()->Count());
     EXPECT_EQ("A *", form.Legend()->EntryText(0).toStdString());
@@ -90,7 +92,7 @@ TEST(PlotFormCreation, WithoutCurvesThereIsNoLegend)
 
 // ---- coordinates ------------------------------------------------------------------
 
-TEST(PlotFormMouse, TitleShowsTheDataUnderTheMouseClampedToThePlot)
+TEST(PlotFormMouse, DataUnderTheMouseClampedToThePlotBesideTheMenuTitleUnchanged)
 {
     TGraphPlot plot;
     fillTwoCurves(plot);
@@ -100,12 +102,18 @@ TEST(PlotFormMouse, TitleShowsTheDataUnderTheMouseClampedToThePlot)
     const std::string caption = plot.Caption;
 
     hover(form.Canvas(), r.topLeft());
-    EXPECT_EQ(caption + " X: 0 Y: 0", form.windowTitle().toStdString());
+    EXPECT_EQ("X: 0 Y: 0", form.Coordinates()->text().toStdString());
     // Outside the plot the position is clamped to its edges.
     hover(form.Canvas(), QPoint(r.right() + 40, r.bottom() + 40));
-    EXPECT_EQ(caption + " X: 1000 Y: 100", form.windowTitle().toStdString());
+    EXPECT_EQ("X: 1000 Y: 100", form.Coordinates()->text().toStdString());
     hover(form.Canvas(), QPoint(0, 0));
-    EXPECT_EQ(caption + " X: 0 Y: 0", form.windowTitle().toStdString());
+    EXPECT_EQ("X: 0 Y: 0", form.Coordinates()->text().toStdString());
+    // The title (and so the main window's Window menu) keeps the graph's name.
+    EXPECT_EQ(caption, form.windowTitle().toStdString());
+    // A new caption (a new import) reaches the title at the next paint.
+    plot.Caption = "Combined Plots vs Depth (ultimate) - Dia=3 ft";
+    form.Canvas()->repaint();
+    EXPECT_EQ(plot.Caption, form.windowTitle().toStdString());
 }
 
 // ---- zoom -------------------------------------------------------------------------

@@ -137,12 +137,16 @@ inline std::string tmpDir(const std::string& name)
 struct Answers {
     std::vector<std::string> messages;
     QString fileName;
+    int fileType = 0;  // the type chosen in a dialog that offers several
 };
 inline void answerWith(TPlotForm& form, Answers& answers)
 {
     form.Prompts().ShowMessage = [&answers](QWidget*, const std::string& m) { answers.messages.push_back(m); };
     form.Prompts().ChooseSaveFile = [&answers](QWidget*, const QString&, const QString&, const QString&) {
         return answers.fileName;
+    };
+    form.Prompts().ChooseSaveFileOfType = [&answers](QWidget*, const QString&, const QStringList&, int) {
+        return TSaveFileChoice{answers.fileName, answers.fileType};
     };
     form.Prompts().PrinterInstalled = [] { return false; };
     form.Prompts().RunDialog = [](QDialog&) { return int(QDialog::Rejected); };

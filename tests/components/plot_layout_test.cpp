@@ -192,9 +192,16 @@ TEST(PlotLayoutFrames, WindowBitmapAndPrintLayouts)
     LayoutInput layers = window;
     layers.showLayers = true;  // right 769 - 96 = 673; strip 673 + 19 = 692 ... 769
     // Saved image 432 x 288 at the screen's 96 PPI: right 432 - 31 = 401,
-    // bottom 288 - 31 = 257; layers move the right edge by 48 to 353, strip
-    // from 372; a title changes nothing.
+    // bottom 288 - 31 = 257; layers move the right edge by the window's 96 to
+    // 305, strip from 305 + 19 = 324; a title changes nothing.
     LayoutInput image{{0, 0, 432, 288}, 96, 96, 14, true, true, true, true};
+    // A layer label 90 px wide needs 90 + 2 × 4 + 19 = 117 (at most a third of
+    // the plot's 360): right 401 - 117 = 284, strip from 303 (98 px wide).
+    LayoutInput imageWideLabel = image;
+    imageWideLabel.layerLabelWidthPx = 90;
+    // A label of 300 px would need 327: capped at 360 div 3 = 120, right 281.
+    LayoutInput imageHugeLabel = image;
+    imageHugeLabel.layerLabelWidthPx = 300;
     // Letter page at 600 PPI, fh 88: band = 176 + 75 + 11 = 262; client from
     // printClient below: 550, 550, 4550, 6050; a top title adds 600 div 4.
     LayoutInput page{{550, 550, 4550, 6050}, 600, 600, 88, true, true, true, false};
@@ -208,7 +215,9 @@ TEST(PlotLayoutFrames, WindowBitmapAndPrintLayouts)
         {"window, title on top", false, false, titleTop, {41, 56, 769, 569}, false, {}},
         {"window, title below", false, false, titleBottom, {41, 41, 769, 555}, false, {}},
         {"window, layers", false, false, layers, {41, 41, 673, 569}, true, {692, 41, 769, 569}},
-        {"image", false, true, image, {41, 41, 353, 257}, true, {372, 41, 401, 257}},
+        {"image", false, true, image, {41, 41, 305, 257}, true, {324, 41, 401, 257}},
+        {"image, wide layer label", false, true, imageWideLabel, {41, 41, 284, 257}, true, {303, 41, 401, 257}},
+        {"image, label wider than a third", false, true, imageHugeLabel, {41, 41, 281, 257}, true, {300, 41, 401, 257}},
         {"page", true, false, page, {812, 962, 4550, 6050}, false, {}},
         {"page, X below", true, false, pageBelow, {812, 550, 4550, 5488}, false, {}},
     };
@@ -359,6 +368,50 @@ TEST(PlotLayoutLegend, BoxKeepsTheOnScreenPlaceScaledOntoThePlot)
     EXPECT_EQ(599, box.textX);
 }
 
+TEST(PlotLayoutLegend, BoxOfAnImageStaysWholeInView)
+{
+    // A 432 x 288 image, plot 41 ... 401 x 41 ... 257 (360 x 216); the legend
+    // at (700, 550) of an 800 x 600 window: x0 = 41 + 700 × 360 / 800 = 356,
+    // y0 = 41 + 216 × 550 / 600 = 239. Rows of 3 + 16 px; width 80 + 18 = 98.
+    LegendBoxInput in;
+    in.plot = {41, 41, 401, 257};
+    in.screenLegend = {700, 550};
+    in.windowWidth = 800;
+    in.windowHeight = 600;
+    in.widestTextPx = 80;
+    in.textHeightPx = 16;
+    in.canvas = PixelRect{0, 0, 432, 288};
+    struct Case {
+        const char* why;
+        int entries;
+        PixelRect box;
+    };
+    const Case cases[] = {
+        // 3 rows: 3 × 19 + 3 = 60 high, it fits the plot: moved in by
+        // 401 - 454 = -53 and 257 - 299 = -42.
+        {"fits the plot", 3, {303, 197, 401, 257}},
+        // 12 rows: 231 high, more than the plot's 216: kept inside the image,
+        // bottom 239 + 231 = 470 moved up to 288, right 454 moved to 432.
+        {"taller than the plot", 12, {334, 57, 432, 288}},
+    };
+    for (const Case& c : cases) {
+        in.entries = c.entries;
+        const LegendBoxLayout box = legendBoxLayout(in);
+        EXPECT_EQ(c.box.left, box.box.left) << c.why;
+        EXPECT_EQ(c.box.top, box.box.top) << c.why;
+        EXPECT_EQ(c.box.right, box.box.right) << c.why;
+        EXPECT_EQ(c.box.bottom, box.box.bottom) << c.why;
+        // The rows follow the box.
+        EXPECT_EQ(c.box.top + 3, box.firstRowY) << c.why;
+        EXPECT_EQ(c.box.left + 6, box.markerX) << c.why;
+        EXPECT_EQ(c.box.left + 12, box.textX) << c.why;
+    }
+    // The text height at which rows fit an image 288 px high: 7 entries,
+    // 285 div 7 - 3 = 37; 20 entries, 285 div 20 - 3 = 11.
+    EXPECT_EQ(37, legendTextHeightToFit(7, 96, 288));
+    EXPECT_EQ(11, legendTextHeightToFit(20, 96, 288));
+}
+
 TEST(PlotLayoutLayers, BoxesRunFromLayerTopDownToEachBottomDepth)
 {
     // Y 0 ... 40 ft on plot rows 40 ... 440: 10 px per ft.
@@ -500,8 +553,8 @@ TEST(PlotLayoutTexts, TickLabelsCaptionsAndCoordinateReadout)
     EXPECT_EQ("Settlement (in)", axisCaptionText("Settlement", "L", 1));
     EXPECT_EQ("Depth (L2)", axisCaptionText("Depth", "L2", 3));
     EXPECT_EQ("Depth", axisCaptionText("Depth", "", 1));
-    EXPECT_EQ("Load Distribution X: 12.346 Y: 0.5",
-              coordinateTitle("Load Distribution", 12.345678L, 0.5L));
+    EXPECT_EQ("X: 12.346 Y: 0.5", coordinateText(12.345678L, 0.5L));
+    EXPECT_EQ("X: 1.2346E-05 Y: -1.5E06", coordinateText(0.0000123456L, -1500000.0L));
 }
 
 }  // namespace

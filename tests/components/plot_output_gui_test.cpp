@@ -14,6 +14,11 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QXmlStreamReader>
+
+#include <map>
+
+#include "tests/test_files.h"
 
 namespace dravik {
 namespace {
@@ -456,6 +461,113 @@ TEST(PlotFormOutput, EveryColourChoiceWritesAReadableImage)
     const std::string missing = dir + "/no/such/graph.bmp";
     EXPECT_EQ("The image could not be written to " + missing + ".",
               form.SaveBitmap(bitmap, 72, TImageColours::Colours16, QString::fromStdString(missing)));
+}
+
+TEST(PlotFormOutput, TheChosenTypeDecidesTheFormatOfANameWithoutExtension)
+{
+    TGraphPlot plot;
+    fillTwoCurves(plot);
+    TPlotForm form(plot);
+    showForm(form);
+    Answers answers;
+    answerWith(form, answers);
+    form.Prompts().RunDialog = confirmSaveAttributes;
+    const std::string dir = tmpDir("chosen_type");
+    struct Case {
+        const char* typed;
+        int type;  // 0 bitmap, 1 PNG, 2 SVG: the order of the dialog's list
+        const char* written;
+        const char* signature;
+    };
+    const Case cases[] = {
+        {"as png", 1, "as png.png", "\x89PNG"},
+        {"as svg", 2, "as svg.svg", "<?xml"},
+        {"as bmp", 0, "as bmp.bmp", "BM"},
+        // A name with its own extension keeps it, whatever the type.
+        {"own.bmp", 1, "own.bmp", "BM"},
+    };
+    for (const Case& c : cases) {
+        answers.fileName = QString::fromStdString(dir + "/" + c.typed);
+        answers.fileType = c.type;
+        form.MenuItem("PlotSave")->trigger();
+        const std::string bytes = test::readFile(dir + "/" + c.written);
+        EXPECT_EQ(c.signature, bytes.substr(0, std::string(c.signature).size())) << c.typed;
+    }
+    EXPECT_FALSE(fs::exists(dir + "/as png"));
+    EXPECT_TRUE(answers.messages.empty());
+}
+
+TEST(PlotFormOutput, SvgIsXmlWithTheCurvesAsPolylines)
+{
+    TGraphPlot plot;
+    fillTwoCurves(plot);
+    plot.Markers = 0;
+    TPlotForm form(plot);
+    showForm(form);
+    const std::string dir = tmpDir("svg");
+    QImage size(432, 288, QImage::Format_RGB32);
+    const std::string path = dir + "/graph.svg";
+    ASSERT_EQ("", form.SaveImage(size, 72, TImageColours::TrueColour24Bit, {path, GraphFileFormat::Svg}));
+
+    QFile file(QString::fromStdString(path));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QXmlStreamReader xml(&file);
+    QString root;
+    // Curve A in black, B in blue: each a polyline of its five points, its
+    // colour the stroke of the group it is in.
+    std::map<QString, int> polylinePoints;
+    std::vector<QString> groupStrokes{QString()};
+    while (!xml.atEnd()) {
+        const QXmlStreamReader::TokenType token = xml.readNext();
+        if (token == QXmlStreamReader::EndElement && xml.name() == QLatin1String("g"))
+            groupStrokes.pop_back();
+        if (token != QXmlStreamReader::StartElement)
+            continue;
+        if (root.isEmpty())
+            root = xml.name().toString();
+        if (xml.name() == QLatin1String("g")) {
+            const QString stroke = xml.attributes().value(QLatin1String("stroke")).toString();
+            groupStrokes.push_back(stroke.isEmpty() ? groupStrokes.back() : stroke);
+        }
+        if (xml.name() == QLatin1String("polyline")) {
+            QString stroke = xml.attributes().value(QLatin1String("stroke")).toString();
+            if (stroke.isEmpty())
+                stroke = groupStrokes.back();
+            const int points = static_cast<int>(
+                xml.attributes().value(QLatin1String("points")).toString().split(QLatin1Char(' '), Qt::SkipEmptyParts).size());
+            polylinePoints[stroke] = std::max(polylinePoints[stroke], points);
+        }
+    }
+    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    EXPECT_EQ(QStringLiteral("svg"), root);
+    EXPECT_EQ(5, polylinePoints[QStringLiteral("#000000")]);
+    EXPECT_EQ(5, polylinePoints[QStringLiteral("#0000ff")]);
+}
+
+// Seven curves along the left edge (an eighth, not drawn, stretches the X
+// range to 1000), so that the right part of an image holds only the legend
+// box: each of the seven entries' colours must be found there, at 72 and at
+// 300 pixels per inch, with the on-screen legend at its default place.
+TEST(PlotFormOutput, SavedImagesHoldEveryLegendEntry)
+{
+    TGraphPlot plot;
+    plot.XUnits = "F2";
+    plot.YUnits = "L2";
+    plot.Markers = 0;
+    for (int k = 0; k < 7; ++k)
+        addCurve(plot, "Dia=" + std::to_string(3 + k) + " ft", {{0, 0}, {5 + k, 100}});
+    addCurve(plot, "range", {{0, 0}, {1000, 0}});
+    plot.GetCurve(7).Active = false;
+    TPlotForm form(plot);
+    showForm(form);
+    const QColor entryColours[] = {{0, 0, 255}, {255, 0, 0}, {0, 128, 0}, {128, 0, 128}, {128, 0, 0}, {0, 0, 128}};
+    for (int ppi : {72, 300}) {
+        QImage image(6 * ppi, 4 * ppi, QImage::Format_RGB32);
+        form.PaintBitmap(image, ppi);
+        const QRect right(image.width() / 3, 0, image.width() - image.width() / 3, image.height());
+        for (const QColor& colour : entryColours)
+            EXPECT_GT(countColour(image, colour, right), 0) << ppi << " PPI, " << colour.name().toStdString();
+    }
 }
 
 }  // namespace

@@ -301,7 +301,7 @@ TEST(PlotPainter, SavedFilesHaveTheirSizeAndFormat)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(QByteArray("%PDF"), file.read(4));
 
-    EXPECT_EQ("The image file must end in .png, .bmp or .pdf: " + dir + "/x.gif",
+    EXPECT_EQ("The image file must end in .png, .bmp, .svg or .pdf: " + dir + "/x.gif",
               SaveGraphFile(plot, dir + "/x.gif", {}));
     EXPECT_EQ("The width and the height must be at least 2 in.", SaveGraphFile(plot, dir + "/s.png", {1.5, 4, 72}));
     EXPECT_EQ("The resolution must be 10 to 2400 pixels per inch.", SaveGraphFile(plot, dir + "/s.png", {6, 4, 9}));

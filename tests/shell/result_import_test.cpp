@@ -125,6 +125,30 @@ TEST(ResultImport, GraphsOfTheMainWindowBeforeAnyImport)
     EXPECT_EQ(8, depthGraphs);
 }
 
+TEST(ResultImport, CombinedGraphsSayWhichDiameterTheyShow)
+{
+    TResultGraphs graphs;
+    ImportProject project = englishAsd();  // first diameter 3 ft
+    ASSERT_TRUE(graphs.Import(kFixtures + "two_diameters_asd.dkp", project, false)) << graphs.ErrorDetail();
+    const TGraphPlot& combine = graphs.Graph(ResultGraph::Combine);
+    EXPECT_EQ("Combined Plots vs Depth (ultimate) - Dia=3 ft", combine.Caption);
+    EXPECT_EQ("Combined Plots vs Depth (ASD/LRFD) - Dia=3 ft", graphs.Graph(ResultGraph::CombineD).Caption);
+    EXPECT_EQ("Combined Plots of Load vs Settlement - Dia=3 ft", graphs.Graph(ResultGraph::CombinedSettle).Caption);
+    EXPECT_EQ("Stem diameter 3 ft", combine.Title);
+    // The graphs of every diameter keep their names.
+    EXPECT_EQ("Ultimate Skin Friction vs Depth", graphs.Graph(ResultGraph::Skin).Caption);
+    EXPECT_EQ("", graphs.Graph(ResultGraph::Skin).Title);
+
+    // A new first diameter renews the title the import gave; a title the user
+    // typed stays.
+    graphs.Graph(ResultGraph::CombineD).Title = "Pier 4, design values";
+    project.minDiameter = 3.5L;
+    ASSERT_TRUE(graphs.Import(kFixtures + "two_diameters_asd.dkp", project, false));
+    EXPECT_EQ("Stem diameter 3.5 ft", combine.Title);
+    EXPECT_EQ("Combined Plots vs Depth (ultimate) - Dia=3.5 ft", combine.Caption);
+    EXPECT_EQ("Pier 4, design values", graphs.Graph(ResultGraph::CombineD).Title);
+}
+
 TEST(ResultImport, EngineLayoutFileFillsEveryGraph)
 {
     TResultGraphs graphs;
