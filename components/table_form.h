@@ -9,7 +9,9 @@
 // places over the grid cells; the other cells are edited as text in an
 // editor that is always shown over the current cell. Every entry is an
 // expression; it is evaluated and checked when the cell is left, and a
-// rejected entry keeps the cursor in its cell with the reason in a box.
+// rejected entry keeps the cursor in its cell with the reason in a box. A
+// block copied from a spreadsheet is pasted into the cells from the current
+// one on, each value checked the same way (table_paste.h).
 //
 // The window sizes itself to whole columns and rows and shows at most 10
 // data rows at a time (more are reached by scrolling). It belongs to the
@@ -91,6 +93,15 @@ public:
     // Stores the text of the current cell into the table. A rejected entry
     // is shown in an information box and false is returned.
     bool CommitCurrentCell();
+
+    // A block of cells (tab- and line-separated, as a spreadsheet copies
+    // them) pasted from the current cell on, each value checked as if typed;
+    // where a value is refused the paste stops with its message and the cells
+    // before it keep their new values. False for text without a tab or line
+    // break, which the cell's editor pastes as one value.
+    bool PasteText(const QString& text);
+    // The same with the clipboard's text (Ctrl+V in a cell).
+    bool PasteClipboard();
 
     // Row commands of the three buttons.
     void BtnAddClick();

@@ -326,6 +326,8 @@ bool TTableForm::eventFilter(QObject* watched, QEvent* event)
     }
     if (watched == cellEditor_ && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
+        if (key->matches(QKeySequence::Paste) && PasteClipboard())
+            return true;
         const QModelIndex current = grid_->currentIndex();
         switch (key->key()) {
         case Qt::Key_Return:

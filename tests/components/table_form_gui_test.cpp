@@ -6,6 +6,7 @@
 
 #include "../gui_test_support.h"
 
+#include <QClipboard>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -267,6 +268,91 @@ TEST_F(TableFormTest, WrongEntryKeepsTheCursorInItsCellWithTheMessage)
     Settle();
     EXPECT_FALSE(D().HasEditor());
     EXPECT_EQ(D().GetData(layer_col::kBottomDepth, 0).GetAsFloat(), 12.5L);
+}
+
+// Ctrl+V in a cell with a block copied from a spreadsheet.
+void pasteInCell(TTableForm& form, const QString& text)
+{
+    QApplication::clipboard()->setText(text);
+    QTest::keyClick(form.CellEditor(), Qt::Key_V, Qt::ControlModifier);
+    Settle();
+}
+
+TEST_F(TableFormTest, PastedColumnOfDepthsFillsTheLayersAddingRows)
+{
+    TTableForm* form = open(D());
+    ASSERT_NE(form, nullptr);
+    ASSERT_EQ(current(*form), std::make_pair(0, 1));  // the depth of layer 1
+    boxes_.Clear();
+    pasteInCell(*form, QStringLiteral("10\r\n20.5\r\n7*5\r\n"));
+    EXPECT_TRUE(boxes_.Texts().isEmpty()) << boxes_.Texts().join('|').toStdString();
+    ASSERT_EQ(D().RowCount(), 3);
+    EXPECT_EQ(D().GetData(layer_col::kBottomDepth, 0).GetAsFloat(), 10.0L);
+    EXPECT_EQ(D().GetData(layer_col::kBottomDepth, 1).GetAsFloat(), 20.5L);
+    EXPECT_EQ(D().GetData(layer_col::kBottomDepth, 2).GetAsFloat(), 35.0L);  // evaluated as typed
+    EXPECT_EQ(form->Grid()->item(2, 1)->text(), QStringLiteral("35"));
+    EXPECT_EQ(form->ShownRows(), 3);
+    EXPECT_TRUE(D().GetChanged());
+
+    // One value without tab or line break is the cell editor's own paste
+    // (over the selected text).
+    form->CellEditor()->selectAll();
+    pasteInCell(*form, QStringLiteral("42"));
+    EXPECT_EQ(form->CellEditor()->text(), QStringLiteral("42"));
+    EXPECT_EQ(D().GetData(layer_col::kBottomDepth, 0).GetAsFloat(), 10.0L);
+}
+
+TEST_F(TableFormTest, PasteStopsAtTheFirstRefusedCellKeepingTheCellsBefore)
+{
+    TTableForm* form = open(D());
+    ASSERT_NE(form, nullptr);
+    boxes_.Clear();
+    // The second value is not a number: the first layer keeps 12, the
+    // second layer is there (its row was added) with its default depth.
+    pasteInCell(*form, QStringLiteral("12\nabc\n30\n"));
+    ASSERT_EQ(boxes_.Texts().size(), 1);
+    EXPECT_EQ(boxes_.Texts()[0], kNotEvaluated + QStringLiteral("\nThe paste stopped at row 2, \"Depth at Bottom of each "
+                                                               "Layer (ft)\"; the cells before it were filled."));
+    EXPECT_EQ(D().GetData(layer_col::kBottomDepth, 0).GetAsFloat(), 12.0L);
+    ASSERT_EQ(D().RowCount(), 2);
+    EXPECT_EQ(D().GetData(layer_col::kBottomDepth, 1).GetAsFloat(), 0.0L);
+    // The cursor waits in the cell where the paste stopped.
+    EXPECT_EQ(current(*form), std::make_pair(1, 1));
+
+    // A block wider than the text columns runs into the layer-data buttons.
+    boxes_.Clear();
+    form->Grid()->setCurrentCell(0, 1);
+    pasteInCell(*form, QStringLiteral("15\t3\r\n"));
+    EXPECT_EQ(D().GetData(layer_col::kBottomDepth, 0).GetAsFloat(), 15.0L);
+    ASSERT_EQ(boxes_.Texts().size(), 1);
+    EXPECT_TRUE(boxes_.Texts()[0].startsWith(QStringLiteral("The column \"Layer Data\" is chosen from its list or button")))
+        << boxes_.Texts()[0].toStdString();
+}
+
+TEST_F(TableFormTest, PasteIntoALayersSubTableFillsTopAndBottomAndNoMore)
+{
+    ASSERT_NE(open(D()), nullptr);  // the layer table gets its first layer
+    TGridTable* sand = D().GetData(layer_col::kLayerData, 0).GetAsTable();
+    ASSERT_NE(sand, nullptr);
+    TTableForm* form = open(*sand);
+    ASSERT_NE(form, nullptr);
+    form->Grid()->setCurrentCell(0, 0);  // top of the layer, unit weight
+    boxes_.Clear();
+    pasteInCell(*form, QStringLiteral("120\t32\r\n125\t36\r\n"));
+    EXPECT_TRUE(boxes_.Texts().isEmpty()) << boxes_.Texts().join('|').toStdString();
+    EXPECT_EQ(sand->GetData(sand_col::kUnitWeight, 0).GetAsFloat(), 120.0L);
+    EXPECT_EQ(sand->GetData(sand_col::kFrictionAngle, 0).GetAsFloat(), 32.0L);
+    EXPECT_EQ(sand->GetData(sand_col::kUnitWeight, 1).GetAsFloat(), 125.0L);
+    EXPECT_EQ(sand->GetData(sand_col::kFrictionAngle, 1).GetAsFloat(), 36.0L);
+
+    // The top and the bottom are all a layer has: a third row is refused.
+    form->Grid()->setCurrentCell(0, 0);
+    pasteInCell(*form, QStringLiteral("110\n115\n118\n"));
+    ASSERT_EQ(sand->RowCount(), 2);
+    EXPECT_EQ(sand->GetData(sand_col::kUnitWeight, 1).GetAsFloat(), 115.0L);
+    ASSERT_EQ(boxes_.Texts().size(), 1);
+    EXPECT_EQ(boxes_.Texts()[0],
+              QStringLiteral("The table holds at most 2 rows: the paste stopped there; the cells before it were filled."));
 }
 
 TEST_F(TableFormTest, BlowCountCellsTakeWholeNumbersWithinTheirRange)
