@@ -106,6 +106,17 @@ constexpr std::string_view kShaftSectionTitle = "DRILLED SHAFT INFORMATION";
 constexpr std::string_view kStemLabel = "DIAMETER OF STEM";
 constexpr std::string_view kBaseLabel = "DIAMETER OF BASE";
 constexpr std::string_view kBellHeightLabel = "END OF STEM TO BASE";
+constexpr std::string_view kSteelAreaLabel = "AREA OF ONE PERCENT STEEL";
+constexpr std::string_view kDateLabel = "Date:";
+constexpr std::string_view kTimeLabel = "Time:";
+// The soil echo: one block per layer, its top and its bottom boundary.
+constexpr std::string_view kEchoLayerLabel = "LAYER NO";
+constexpr std::string_view kEchoTopLabel = "AT THE TOP";
+constexpr std::string_view kEchoBottomLabel = "AT THE BOTTOM";
+constexpr std::string_view kEchoKLabel = "LATERAL EARTH-PRESSURE COEFFICIENT-K";
+constexpr std::string_view kEchoBetaLabel = "SKIN FRICTION COEFFICIENT- BETA";
+constexpr std::string_view kEchoAlphaLabel = "STRENGTH REDUCTION FACTOR-ALPHA";
+constexpr std::string_view kEchoNcLabel = "END BEARING COEFFICIENT-Nc";
 constexpr std::string_view kTzCurvesTitle = "RESULT FROM TREND (AVERAGED) LINE";
 constexpr std::string_view kNeedAnotherLayer = "NEED ANOTHER SOIL LAYER";
 constexpr std::string_view kMostEfficientTitle = "THE MOST EFFICIENT SHAFT FOR THIS SOIL PROFILE";
@@ -167,7 +178,75 @@ void readShaftLine(std::string_view line, ShaftSection& shaft)
         shaft.baseDiameter = *value;
     else if (contains(line, kBellHeightLabel))
         shaft.bellHeight = *value;
+    else if (contains(line, kSteelAreaLabel))
+        shaft.steelArea = *value;
 }
+
+std::string trimmedText(std::string_view s)
+{
+    while (!s.empty() && isBlank(s.front()))
+        s.remove_prefix(1);
+    while (!s.empty() && isBlank(s.back()))
+        s.remove_suffix(1);
+    return std::string(s);
+}
+
+// "Date:  December 12, 2026     Time:  17:57:15"
+void readDateLine(std::string_view line, ParsedReport& report)
+{
+    const std::size_t date = line.find(kDateLabel);
+    const std::size_t time = line.find(kTimeLabel);
+    if (date == std::string_view::npos)
+        return;
+    const std::size_t dateStart = date + kDateLabel.size();
+    const std::size_t dateEnd = time == std::string_view::npos || time < dateStart ? line.size() : time;
+    report.analysisDate = trimmedText(line.substr(dateStart, dateEnd - dateStart));
+    if (time != std::string_view::npos)
+        report.analysisTime = trimmedText(line.substr(time + kTimeLabel.size()));
+}
+
+// One line of the soil echo: a new layer, a boundary, or a coefficient of the
+// current boundary.
+class SoilEchoReader {
+public:
+    explicit SoilEchoReader(std::vector<EchoedLayer>& layers) : layers_(layers) {}
+
+    void read(std::string_view line)
+    {
+        if (contains(line, kEchoLayerLabel)) {
+            layers_.emplace_back();
+            boundary_ = nullptr;
+            return;
+        }
+        if (layers_.empty())
+            return;
+        if (contains(line, kEchoTopLabel)) {
+            boundary_ = &layers_.back().top;
+            return;
+        }
+        if (contains(line, kEchoBottomLabel)) {
+            boundary_ = &layers_.back().bottom;
+            return;
+        }
+        if (boundary_ == nullptr)
+            return;
+        const auto value = valueAfterEquals(line);
+        if (!value)
+            return;
+        if (contains(line, kEchoKLabel))
+            boundary_->k = *value;
+        else if (contains(line, kEchoBetaLabel))
+            boundary_->beta = *value;
+        else if (contains(line, kEchoAlphaLabel))
+            boundary_->alpha = *value;
+        else if (contains(line, kEchoNcLabel))
+            boundary_->nc = *value;
+    }
+
+private:
+    std::vector<EchoedLayer>& layers_;
+    LayerCoefficients* boundary_ = nullptr;
+};
 
 // ---- run notes ------------------------------------------------------------------
 
@@ -199,6 +278,7 @@ ParsedReport ParseReport(std::string_view text)
     // that is not a row.
     enum class Rows { Before, Reading, Done } rows = Rows::Done;
     bool decimalsKnown = false;
+    SoilEchoReader soilEcho(report.layers);
 
     const auto lines = linesOf(text);
     for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -218,6 +298,9 @@ ParsedReport ParseReport(std::string_view text)
         }
         switch (part) {
         case ReportPart::Heading:
+            if (report.analysisDate.empty() && contains(line, kDateLabel))
+                readDateLine(line, report);
+            soilEcho.read(line);
             if (!report.mode && contains(line, kDesignLoadLabel)) {
                 report.mode = RunMode::DesignLoad;
                 report.designValue = valueAfterEquals(line).value_or(0.0);

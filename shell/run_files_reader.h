@@ -37,6 +37,9 @@ struct ParsedReport {
     std::vector<ReportSection> sections;
     std::optional<MostEfficientShaft> mostEfficient;
     std::array<int, kCapacityColumnCount> decimals{};  // of the first row printed
+    std::string analysisDate;                // "Date:" of the heading
+    std::string analysisTime;                // "Time:" of the heading
+    std::vector<EchoedLayer> layers;         // the soil echo's coefficients
 };
 
 ParsedReport ParseReport(std::string_view text);

@@ -326,6 +326,9 @@ RunResults RunResultsFromText(const std::string& report, const std::string& plot
         results.diameters.push_back(std::move(d));
     }
     results.warnings = ParseRunNotes(notes);
+    results.analysisDate = parsed.analysisDate;
+    results.analysisTime = parsed.analysisTime;
+    results.layers = parsed.layers;
     return results;
 }
 

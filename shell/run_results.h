@@ -128,6 +128,7 @@ struct ShaftSection {
     double stemDiameter = 0;   // ft or m
     double baseDiameter = 0;   // ft or m
     double bellHeight = 0;     // ft or m ("END OF STEM TO BASE")
+    double steelArea = 0;      // sq in or m² ("AREA OF ONE PERCENT STEEL")
 };
 
 // The design shaft of a diameter: the shaft whose load-settlement curves the
@@ -176,6 +177,23 @@ struct MostEfficientShaft {
     double efficiency = 0;    // QU / volume
 };
 
+// The coefficients the analysis took at one boundary (top or bottom) of a
+// layer, as the report's soil echo states them (three significant digits):
+// given in the data file, or the program's default when the file holds 0.
+// A coefficient the soil type does not use is absent.
+struct LayerCoefficients {
+    std::optional<double> k;      // lateral earth-pressure coefficient K (sand, K method)
+    std::optional<double> beta;   // side-resistance coefficient beta (sand, gravelly sand, gravel)
+    std::optional<double> alpha;  // adhesion factor alpha (clay, shale)
+    std::optional<double> nc;     // bearing capacity factor Nc (clay, shale)
+};
+
+// One layer of the report's soil echo, in the order of the data file.
+struct EchoedLayer {
+    LayerCoefficients top;
+    LayerCoefficients bottom;
+};
+
 // The load at which the settlement of a design shaft is read.
 struct SettlementLoad {
     double load = 0;  // tons or kN
@@ -201,6 +219,12 @@ struct RunResults {
     std::optional<MostEfficientShaft> mostEfficient;
     // Each warning of the run notes as one paragraph of text.
     std::vector<std::string> warnings;
+    // Date and time of the analysis as the report's heading prints them
+    // ("December 12, 2026", "17:57:15"); empty when the report has none.
+    std::string analysisDate;
+    std::string analysisTime;
+    // The coefficients the analysis took for each layer (the soil echo).
+    std::vector<EchoedLayer> layers;
     // Decimals of each capacity column as the report prints them (length 1;
     // volume and forces 2 in English units, 1 in SI; the last column 2).
     std::array<int, kCapacityColumnCount> decimals{};
