@@ -141,9 +141,9 @@ void readSettlementCurve(TWordReader& reader, TGraphPlot& plot, int curve)
     plot.GetPoint(0, 0) = {0.0L, 0.0L};
 }
 
-void copyCurve(const TGraphPlot& from, TGraphPlot& to, int toCurve)
+void copyCurve(const TGraphPlot& from, TGraphPlot& to, int toCurve, int fromCurve = 0)
 {
-    to.GetCurve(toCurve).Points = from.GetCurve(0).Points;
+    to.GetCurve(toCurve).Points = from.GetCurve(fromCurve).Points;
 }
 
 }  // namespace
@@ -257,6 +257,19 @@ bool TResultGraphs::Import(const std::string& path, const ImportProject& project
     return false;
 }
 
+namespace {
+
+// Stem diameter i of the run as the curve names give it: "3.5 ft", "0.904 m".
+std::string diameterText(const ImportProject& project, int i, char userDecimalSeparator)
+{
+    const bool si = project.unitSystem == kUnitsSI;
+    const long double step = si ? kDiameterStepM : kDiameterStepFt;
+    const long double diameter = project.minDiameter + static_cast<long double>(i) * step;
+    return FormatGeneralWith(diameter, kLabelSignificantDigits, 0, userDecimalSeparator) + (si ? " m" : " ft");
+}
+
+}  // namespace
+
 void TResultGraphs::readFile(const std::string& path, const ImportProject& project)
 {
     const char userSeparator = DecimalSeparator();
@@ -292,7 +305,7 @@ void TResultGraphs::readFile(const std::string& path, const ImportProject& proje
     int blockBounds = settlementBounds_;
     setUnits(project.unitSystem);
     nameDiameterCurves(project, userSeparator);
-    nameCombinedDiameter(project, userSeparator);
+    nameCombinedDiameter(diameterText(project, 0, userSeparator));
 
     TGraphPlot& skin = Graph(ResultGraph::Skin);
     TGraphPlot& tip = Graph(ResultGraph::Tip);
@@ -368,18 +381,6 @@ void TResultGraphs::setDesignCaptions(const ImportProject& project)
     settle.GetCurve(2).Name = "  Lower Bound";
 }
 
-namespace {
-
-// Stem diameter i of the run as the curve names give it: "3.5 ft", "0.904 m".
-std::string diameterText(const ImportProject& project, int i, char userDecimalSeparator)
-{
-    const bool si = project.unitSystem == kUnitsSI;
-    const long double step = si ? kDiameterStepM : kDiameterStepFt;
-    const long double diameter = project.minDiameter + static_cast<long double>(i) * step;
-    return FormatGeneralWith(diameter, kLabelSignificantDigits, 0, userDecimalSeparator) + (si ? " m" : " ft");
-}
-
-}  // namespace
 
 void TResultGraphs::nameDiameterCurves(const ImportProject& project, char userDecimalSeparator)
 {
@@ -391,12 +392,12 @@ void TResultGraphs::nameDiameterCurves(const ImportProject& project, char userDe
     }
 }
 
-// The combined graphs show the first diameter only, and say so: in the
-// caption of their windows and printed pages (" - Dia=3 ft"), and in a title
-// drawn on the graph ("Stem diameter 3 ft") unless the user gave it another.
-void TResultGraphs::nameCombinedDiameter(const ImportProject& project, char userDecimalSeparator)
+// The combined graphs show one diameter (the first after an import), and say
+// so: in the caption of their windows and printed pages (" - Dia=3 ft"), and
+// in a title drawn on the graph ("Stem diameter 3 ft") unless the user gave
+// it another.
+void TResultGraphs::nameCombinedDiameter(const std::string& diameter)
 {
-    const std::string diameter = diameterText(project, 0, userDecimalSeparator);
     for (ResultGraph g : {ResultGraph::Combine, ResultGraph::CombineD, ResultGraph::CombinedSettle}) {
         TGraphPlot& plot = Graph(g);
         plot.Caption = std::string(formOf(g).caption) + " - Dia=" + diameter;
@@ -406,6 +407,32 @@ void TResultGraphs::nameCombinedDiameter(const ImportProject& project, char user
             plot.Title = automatic;
         }
     }
+}
+
+bool TResultGraphs::FillCombinedGraphs(int diameter)
+{
+    for (ResultGraph g : {ResultGraph::Skin, ResultGraph::Tip, ResultGraph::Total, ResultGraph::FsSkin,
+                          ResultGraph::FsTip, ResultGraph::FsTotal, ResultGraph::Axial, ResultGraph::Upper,
+                          ResultGraph::Lower})
+        if (diameter < 0 || diameter >= Graph(g).CurveCount())
+            return false;
+    for (ResultGraph g : {ResultGraph::Combine, ResultGraph::CombineD, ResultGraph::CombinedSettle})
+        if (Graph(g).CurveCount() < 3)
+            return false;
+    copyCurve(Graph(ResultGraph::Skin), Graph(ResultGraph::Combine), 0, diameter);
+    copyCurve(Graph(ResultGraph::Tip), Graph(ResultGraph::Combine), 1, diameter);
+    copyCurve(Graph(ResultGraph::Total), Graph(ResultGraph::Combine), 2, diameter);
+    copyCurve(Graph(ResultGraph::FsSkin), Graph(ResultGraph::CombineD), 0, diameter);
+    copyCurve(Graph(ResultGraph::FsTip), Graph(ResultGraph::CombineD), 1, diameter);
+    copyCurve(Graph(ResultGraph::FsTotal), Graph(ResultGraph::CombineD), 2, diameter);
+    copyCurve(Graph(ResultGraph::Axial), Graph(ResultGraph::CombinedSettle), 0, diameter);
+    copyCurve(Graph(ResultGraph::Upper), Graph(ResultGraph::CombinedSettle), 1, diameter);
+    copyCurve(Graph(ResultGraph::Lower), Graph(ResultGraph::CombinedSettle), 2, diameter);
+    // The diameter curves are named "Dia=<diameter>" by the import.
+    const std::string& name = Graph(ResultGraph::Skin).GetCurve(diameter).Name;
+    const std::string prefix = "Dia=";
+    nameCombinedDiameter(name.rfind(prefix, 0) == 0 ? name.substr(prefix.size()) : name);
+    return true;
 }
 
 void TResultGraphs::fillCombinedGraphs()

@@ -97,6 +97,12 @@ public:
     // with `reportErrors` the message also goes to onShowMessage.
     bool Import(const std::string& path, const ImportProject& project, bool reportErrors);
 
+    // Fills the three combined graphs (ultimate, ASD/LRFD, load-settlement)
+    // with the curves of diameter `diameter` (0 is the first; the import fills
+    // them with it). False, with nothing changed, for a diameter the graphs
+    // do not hold.
+    bool FillCombinedGraphs(int diameter);
+
     // The settlement-bounds flag of the last import (the project keeps it):
     // 3 when the file holds upper and lower bound curves; 0 disables the
     // graphs of the bounds. -1 before any flag was read.
@@ -112,7 +118,7 @@ private:
     void readFile(const std::string& path, const ImportProject& project);
     void setDesignCaptions(const ImportProject& project);
     void nameDiameterCurves(const ImportProject& project, char userDecimalSeparator);
-    void nameCombinedDiameter(const ImportProject& project, char userDecimalSeparator);
+    void nameCombinedDiameter(const std::string& diameter);
     void fillCombinedGraphs();
     void addLayers(const ImportProject& project);
     void setUnits(int unitSystem);

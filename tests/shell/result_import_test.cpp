@@ -211,6 +211,35 @@ TEST(ResultImport, EngineLayoutFileFillsEveryGraph)
     EXPECT_TRUE(G.Graph(ResultGraph::Skin).ShowFontWidth);
 }
 
+TEST(ResultImport, CombinedGraphsOfAnotherDiameter)
+{
+    TResultGraphs graphs;
+    ASSERT_TRUE(graphs.Import(kFixtures + "two_diameters_asd.dkp", englishAsd(), false)) << graphs.ErrorDetail();
+    ASSERT_TRUE(graphs.FillCombinedGraphs(1));
+    const auto& G = graphs;
+    // The second diameter: point 3 repeats its point 2 (QS 25, QB 40 at 15 ft;
+    // total design value 23.3); settlement point 4 is (48, 0.016).
+    expectPoint(G.Graph(ResultGraph::Combine), 0, 3, 25, 15, "pltCombine");
+    expectPoint(G.Graph(ResultGraph::Combine), 1, 3, 40, 15, "pltCombine");
+    expectPoint(G.Graph(ResultGraph::CombineD), 2, 3, 23.3L, 15, "pltCombineD");
+    expectPoint(G.Graph(ResultGraph::CombinedSettle), 0, 4, 48, 0.016L, "pltCombinedSettle");
+    // The curve names stay those of the combined graphs.
+    EXPECT_EQ("  Skin Friction", G.Graph(ResultGraph::Combine).GetCurve(0).Name);
+
+    // Back to the first diameter, as the import left it.
+    ASSERT_TRUE(graphs.FillCombinedGraphs(0));
+    expectPoint(G.Graph(ResultGraph::Combine), 0, 2, 20, 15, "pltCombine");
+    expectPoint(G.Graph(ResultGraph::CombinedSettle), 0, 15, 150, 0.075L, "pltCombinedSettle");
+
+    // A diameter the file does not hold changes nothing.
+    for (int diameter : {-1, 2}) {
+        EXPECT_FALSE(graphs.FillCombinedGraphs(diameter)) << diameter;
+        expectPoint(G.Graph(ResultGraph::Combine), 0, 2, 20, 15, "pltCombine");
+    }
+    TResultGraphs empty;
+    EXPECT_FALSE(empty.FillCombinedGraphs(0));
+}
+
 TEST(ResultImport, DepthGraphsGetTheSoilLayersWithNamesAndPatterns)
 {
     TResultGraphs graphs;
