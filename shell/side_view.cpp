@@ -17,6 +17,7 @@
 #include <stdexcept>
 
 #include "shell/program_data.h"
+#include "shell/side_view_painter.h"
 #include "shell/soil_tables.h"
 
 namespace dravik {
@@ -33,34 +34,11 @@ constexpr int kScreenHatchDrop = 5;
 // Labels start this far from the left edge of the view.
 constexpr int kScreenLabelLeft = 2;
 
-// The printed page is drawn as on a 600 PPI printer and scaled to the
-// printer's resolution: a pen 12 pixels wide, ten hatch strokes 50 pixels
-// apart and 70 pixels long below the ground line.
-constexpr double kPrintReferencePpi = 600.0;
-constexpr double kPrintPenPx = 12.0;
-constexpr int kPrintHatchCount = 10;
-constexpr double kPrintHatchSpacingPx = 50.0;
-constexpr double kPrintHatchLengthPx = 70.0;
 constexpr int kPointsPerInch = 72;
 
 QString qs(const std::string& text)
 {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-int scaled(double length, double scale)
-{
-    return static_cast<int>(std::lround(length * scale));
-}
-
-template <class Mapping>
-QPolygon shapePolygon(const ElevationShape& s, const Mapping& m)
-{
-    // Top-left, top-right, bottom-right, bottom-left.
-    QPolygon polygon;
-    for (const ElevationPoint& p : {s.topLeft, s.topRight, s.bottomRight, s.bottomLeft})
-        polygon << QPoint(m.pixelX(p.x), m.pixelY(p.y));
-    return polygon;
 }
 
 }  // namespace
@@ -208,7 +186,7 @@ void TDlgSideView::PaintCanvas(QPainter& painter) const
     }
     painter.setBrush(ink);
     for (const ElevationShape& shape : geometry_.shapes)
-        painter.drawPolygon(shapePolygon(shape, m));
+        painter.drawPolygon(ElevationShapePolygon(shape, m));
 }
 
 void TDlgSideView::CanvasMouseMove(QPoint pos)
@@ -236,41 +214,12 @@ std::string TDlgSideView::PrintOn(QPrinter& printer) const
 
 void TDlgSideView::PaintPage(QPainter& painter, int widthPx, int heightPx, int ppi) const
 {
-    const double scale = ppi / kPrintReferencePpi;
-    const ElevationPageLayout page(geometry_, widthPx, heightPx);
-
-    painter.fillRect(QRect(QPoint(page.frameLeft(), page.frameTop()), QPoint(page.frameRight(), page.frameBottom())),
-                     Qt::white);
-    painter.setPen(QPen(Qt::black, std::max(1, scaled(kPrintPenPx, scale))));
     // The label's font at its size on paper.
     QFont font = label_->font();
     const double points = font.pointSizeF() > 0 ? font.pointSizeF()
                                                 : font.pixelSize() * double(kPointsPerInch) / logicalDpiY();
     font.setPixelSize(std::max(1, static_cast<int>(std::lround(points * ppi / kPointsPerInch))));
-    painter.setFont(font);
-    const int lineHeight = painter.fontMetrics().height();
-    const int ascent = painter.fontMetrics().ascent();
-
-    const long double offset = geometry_.stickUp;
-    for (std::size_t i = 0; i < geometry_.layers.size(); ++i) {
-        const ElevationLayer& layer = geometry_.layers[i];
-        const int top = page.pixelY(layer.topDepth + offset);
-        if (i == 0) {
-            painter.drawLine(page.frameLeft(), top, page.frameRight(), top);
-            const int spacing = scaled(kPrintHatchSpacingPx, scale);
-            const int length = scaled(kPrintHatchLengthPx, scale);
-            for (int j = 1; j <= kPrintHatchCount; ++j) {
-                const int x = page.frameLeft() + spacing * j;
-                painter.drawLine(x, top, x - length / 2, top + length);
-            }
-        }
-        const int bottom = page.pixelY(layer.bottomDepth + offset);
-        painter.drawLine(page.frameLeft(), bottom, page.frameRight(), bottom);
-        painter.drawText(page.labelLeft(), top + lineHeight + ascent, qs(PrintLayerLabel(layer)));
-    }
-    painter.setBrush(Qt::black);
-    for (const ElevationShape& shape : geometry_.shapes)
-        painter.drawPolygon(shapePolygon(shape, page));
+    PaintElevationPage(painter, geometry_, widthPx, heightPx, ppi, font);
 }
 
 std::string TDlgSideView::PrintToPdf(const QString& path) const
