@@ -255,6 +255,19 @@ bool hasLetter(std::string_view line)
     return std::any_of(line.begin(), line.end(), [](char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; });
 }
 
+// A note of the rock and settlement routines begins with the name of its
+// routine in capitals and a colon ("STRONG ROCK: ...", "T-Z SOLVER: ..."),
+// one line per note: such a line starts a warning of its own.
+bool startsTaggedNote(std::string_view words)
+{
+    const std::size_t colon = words.find(':');
+    if (colon == std::string_view::npos || colon == 0)
+        return false;
+    return std::all_of(words.begin(), words.begin() + static_cast<std::ptrdiff_t>(colon), [](char c) {
+        return (c >= 'A' && c <= 'Z') || c == ' ' || c == '-';
+    });
+}
+
 std::string_view trimmed(std::string_view s)
 {
     while (!s.empty() && (isBlank(s.front()) || s.front() == '*'))
@@ -475,6 +488,8 @@ std::vector<std::string> ParseRunNotes(std::string_view text)
             error = true;
             continue;
         }
+        if (startsTaggedNote(words))
+            close();
         if (!paragraph.empty())
             paragraph += ' ';
         paragraph += words;

@@ -351,11 +351,19 @@ TEST(RunResults, RunNotesBecomeOneWarningPerParagraph)
         "       COMPUTING THE BASE RESISTANCE- AT LEAST TWO DIAMETER\n"
         "     *********************ERROR**********************\n"
         "     THE LAYER DEPTHS MUST INCREASE\n"
-        "     T-Z SOLVER: SEGMENT AT DEPTH 0.1200E+03\n";
+        "     T-Z SOLVER: SEGMENT AT DEPTH 0.1200E+03\n"
+        // One note per diameter, on consecutive lines: three warnings.
+        "     STRONG ROCK: NO SOCKET DIAMETER; THE STEM DIAMETER     3.000 IS USED\n"
+        "     STRONG ROCK: NO SOCKET DIAMETER; THE STEM DIAMETER     3.500 IS USED\n"
+        "     WEAK ROCK: Ec OR Em IS ZERO, MOBILIZED SIDE AND BASE RESISTANCE TAKEN AS ZERO\n";
     const std::vector<std::string> expected{
         "A BELL IS GIVEN WITHOUT A BELL ANGLE; THE SHAFT IS ANALYSED AS A STRAIGHT SHAFT.",
         "INCREASE THE SOIL DEPTH TO GIVE ENOUGH LENGTH FOR COMPUTING THE BASE RESISTANCE- AT LEAST TWO DIAMETER",
-        "ERROR: THE LAYER DEPTHS MUST INCREASE T-Z SOLVER: SEGMENT AT DEPTH 0.1200E+03",
+        "ERROR: THE LAYER DEPTHS MUST INCREASE",
+        "T-Z SOLVER: SEGMENT AT DEPTH 0.1200E+03",
+        "STRONG ROCK: NO SOCKET DIAMETER; THE STEM DIAMETER     3.000 IS USED",
+        "STRONG ROCK: NO SOCKET DIAMETER; THE STEM DIAMETER     3.500 IS USED",
+        "WEAK ROCK: Ec OR Em IS ZERO, MOBILIZED SIDE AND BASE RESISTANCE TAKEN AS ZERO",
     };
     EXPECT_EQ(expected, ParseRunNotes(notes));
     EXPECT_TRUE(ParseRunNotes("          15          34           0          34\r\n").empty());
