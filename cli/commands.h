@@ -49,6 +49,9 @@ DataFileCheck checkDataFile(const std::string& path);
 // One line per problem (or the reader's message).
 void printProblems(const DataFileCheck& check, std::ostream& out);
 
+int reportCommand(const std::string& programPath, const std::vector<std::string>& args);
+void printReportHelp(std::ostream& out);
+
 int convertCommand(const std::string& programPath, const std::vector<std::string>& args);
 void printConvertHelp(std::ostream& out);
 

@@ -24,6 +24,8 @@ constexpr SubCommand kSubCommands[] = {
      printCheckHelp},
     {"plot", "plot FILE --graph NAME --out IMAGE", "draw a result graph into a .png, .bmp, .svg or .pdf file",
      plotCommand, printPlotHelp},
+    {"report", "report FILE.dkd --out FILE.pdf", "write the calculation package of an analysed project",
+     reportCommand, printReportHelp},
     {"convert", "convert IN.dkd OUT.dkd [OPTIONS]", "bring a data file to the current layout or units",
      convertCommand, printConvertHelp},
     {"export", "export FILE.dkd --out RESULTS.csv", "write the results of the last run as CSV", exportCommand,

@@ -13,8 +13,7 @@
 #include <string_view>
 #include <system_error>
 
-#include <QGuiApplication>
-
+#include "cli/painting_session.h"
 #include "components/plot_export_painter.h"
 #include "shell/program_data.h"
 #include "shell/result_import.h"
@@ -68,48 +67,6 @@ bool isDataFile(const fs::path& path)
 {
     return lowerCase(path.extension().string()) == ".dkd";
 }
-
-// Notes of the platform layer about the session it runs in (no runtime
-// directory on a build machine) say nothing about the graph; they are not
-// passed on to the user of the command.
-void platformMessages(QtMsgType type, const QMessageLogContext& context, const QString& message)
-{
-    if (type == QtDebugMsg || type == QtInfoMsg || message.startsWith(QStringLiteral("QStandardPaths:")))
-        return;
-    std::cerr << qPrintable(qFormatLogMessage(type, context, message)) << '\n';
-}
-
-// A Qt application for painting: the one that runs already, or a new one on
-// the offscreen platform when there is no display to connect to.
-class PaintingSession {
-public:
-    PaintingSession()
-    {
-        if (QGuiApplication::instance() != nullptr)
-            return;
-        const bool noDisplay = std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr;
-        if (noDisplay && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        previousHandler_ = qInstallMessageHandler(platformMessages);
-        app_ = std::make_unique<QGuiApplication>(argc_, argv_.data());
-    }
-    ~PaintingSession()
-    {
-        if (app_) {
-            app_.reset();
-            qInstallMessageHandler(previousHandler_);
-        }
-    }
-    PaintingSession(const PaintingSession&) = delete;
-    PaintingSession& operator=(const PaintingSession&) = delete;
-
-private:
-    int argc_ = 1;
-    std::array<char, 7> name_{"dravik"};
-    std::array<char*, 2> argv_{name_.data(), nullptr};
-    std::unique_ptr<QGuiApplication> app_;
-    QtMessageHandler previousHandler_ = nullptr;
-};
 
 // The project that goes with a plot-data file: read from the data file when
 // there is one.
