@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/cli/command_run.h"
 #include "tests/test_files.h"
 
 namespace {
@@ -20,13 +21,8 @@ using dravik::test::readFile;
 
 namespace fs = std::filesystem;
 
-const fs::path kProgram = fs::path(DRAVIK_BIN_DIR) / "dravik";
 const fs::path kFixtures = fs::path(DRAVIK_SOURCE_DIR) / "tests" / "cli" / "fixtures";
 const fs::path kExamples = DRAVIK_EXAMPLES_DIR;
-
-// Runs without a display and without a platform chosen from outside: the
-// command must pick the offscreen platform itself.
-constexpr const char* kHeadless = "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM";
 
 fs::path scratch()
 {
@@ -37,27 +33,9 @@ fs::path scratch()
     return dir;
 }
 
-struct Result {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
+using Result = dravik::test::CommandResult;
 
-Result run(const std::string& arguments, const fs::path& dir)
-{
-    const fs::path out = dir / "stdout.txt";
-    const fs::path err = dir / "stderr.txt";
-    const std::string command = "cd '" + dir.string() + "' && " + kHeadless + " '" + kProgram.string() + "' " +
-                                arguments + " >'" + out.string() + "' 2>'" + err.string() + "'";
-    const int status = std::system(command.c_str());
-    Result r;
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.out = readFile(out);
-    r.err = readFile(err);
-    fs::remove(out);
-    fs::remove(err);
-    return r;
-}
+Result run(const std::string& arguments, const fs::path& dir) { return dravik::test::runDravik(arguments, dir); }
 
 std::uint32_t bigEndian32(const std::string& bytes, std::size_t at)
 {
