@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(g++ cmake make googletest libgtest-dev libgmock-dev libbenchmark-dev
-          qt6-base-dev qt6-svg-dev fonts-liberation
+          qt6-base-dev qt6-svg-dev fonts-liberation poppler-utils
           clang libclang-rt-dev)  # the fuzz targets: clang with libFuzzer
 missing=()
 for p in "${packages[@]}"; do
