@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "components/column_types.h"
+#include "dravik_version.h"
 #include "shell/design_summary.h"
 #include "shell/engine_run.h"
 #include "shell/program_data.h"
@@ -504,7 +505,7 @@ PackageTitle titleOf(const TProgramData& project, const RunResults& results)
     t.dataFileName = fileNameOf(project.FileName);
     t.analysisDate = results.analysisDate;
     t.analysisTime = results.analysisTime;
-    t.program = std::string(kProgramName) + " " + kProgramVersionText;
+    t.program = std::string(kProgramName) + " " + kProgramVersion;
     t.unitSystem = project.UnitSystem == kUnitsSI ? "SI units (m, kN, kPa)" : "English units (ft, tons, psf)";
     if (project.DesignMethod == kDesignLrfd)
         t.designMethod = "LRFD: the resistance factors of each layer";

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <vector>
 
+#include <QBuffer>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QLocale>
@@ -12,10 +14,10 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 
 #include "components/plot_export_painter.h"
 #include "components/plot_painter.h"
+#include "components/replace_file.h"
 #include "shell/page_flow.h"
 #include "shell/side_view_painter.h"
 
@@ -444,18 +446,16 @@ std::optional<PageFormat> PageFormatNamed(std::string_view name)
 }
 
 PackageOutcome WriteCalcPackagePdf(const CalcPackage& package, CalcPackageSource& source, PageFormat page,
-                                       const std::string& path)
+                                   const std::string& path)
 {
-    PackageOutcome result;
-    const auto fail = [&result, &path] {
-        result = {PackageFailure::CannotWrite, "Cannot write the calculation package " + path + ".", 0};
-        return result;
-    };
-    QSaveFile file(qs(path));
-    if (!file.open(QIODevice::WriteOnly))
-        return fail();
+    const std::string cannotWrite = "Cannot write the calculation package " + path;
+    // The document is made whole in memory and then replaces the file.
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    int pages = 0;
     {
-        QPdfWriter writer(&file);
+        QPdfWriter writer(&buffer);
         writer.setResolution(kResolutionPpi);
         writer.setPageLayout(QPageLayout(pageSizeOf(page), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
         writer.setTitle(qs(package.title.projectTitle));
@@ -463,20 +463,17 @@ PackageOutcome WriteCalcPackagePdf(const CalcPackage& package, CalcPackageSource
         PackageLayout layout(writer, source, package);
         layout.layOut();
         QPainter painter;
-        if (!painter.begin(&writer)) {
-            file.cancelWriting();
-            return fail();
-        }
+        if (!painter.begin(&writer))
+            return {PackageFailure::CannotWrite, cannotWrite + ".", 0};
         const bool painted = layout.paint(painter);
-        if (!painter.end() || !painted) {
-            file.cancelWriting();
-            return fail();
-        }
-        result.pages = layout.pageCount();
+        if (!painter.end() || !painted)
+            return {PackageFailure::CannotWrite, cannotWrite + ".", 0};
+        pages = layout.pageCount();
     }
-    if (!file.commit())
-        return fail();
-    return result;
+    const std::string_view content(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    if (const auto failed = ReplaceFileContent(path, content, TLinkAtTarget::ReplaceLinkedFile))
+        return {PackageFailure::CannotWrite, cannotWrite + ": " + std::strerror(failed->ErrorNumber) + ".", 0};
+    return {PackageFailure::None, {}, pages};
 }
 
 PackageOutcome ExportCalcPackage(const TProgramData& project, const CalcPackageOptions& options, PageFormat page,

@@ -22,8 +22,9 @@ PageFormat DefaultPageFormat();
 std::optional<PageFormat> PageFormatNamed(std::string_view name);
 
 // Writes `package` as a PDF file at `path`, drawing its pictures from
-// `source`. The file is written beside `path` under a temporary name and put
-// in its place only when complete: a failure leaves an earlier file as it was.
+// `source`. The document is made whole first and replaces the file all or
+// nothing (components/replace_file.h): a failure leaves an earlier file as it
+// was. A link at `path` is the user's own: the file it names is replaced.
 PackageOutcome WriteCalcPackagePdf(const CalcPackage& package, CalcPackageSource& source, PageFormat page,
                                        const std::string& path);
 

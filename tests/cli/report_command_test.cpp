@@ -357,7 +357,8 @@ TEST(ReportCommand, RefusedWithItsReasonAndNothingWritten)
         {"report changed.dkd --out x.pdf", 65,
          "dravik report: The data file changed.dkd was changed after its report was written: run the analysis "
          "again."},
-        {"report job.dkd --out missing/x.pdf", 73, "dravik report: Cannot write the calculation package missing/x.pdf."},
+        {"report job.dkd --out missing/x.pdf", 73,
+         "dravik report: Cannot write the calculation package missing/x.pdf: No such file or directory."},
     };
     for (const Case& c : cases) {
         const CommandResult r = runDravik(c.arguments, dir);
