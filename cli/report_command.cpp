@@ -19,9 +19,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The data in a file is not what it should be, or the run does not belong to it.
-constexpr int kExitDataError = 65;
-
 struct ReportOptions {
     std::string input;
     std::string output;

@@ -4,6 +4,7 @@
 
 #include "components/mdi_child_widget.h"
 #include "dravik_version.h"
+#include "shell/main_form_report.h"
 #include "shell/main_form_results.h"
 #include "components/plot_form.h"
 #include "components/table_form.h"
@@ -172,6 +173,8 @@ TMainForm::TMainForm(Options options, QWidget* parent) : QMainWindow(parent), op
     results_ = new TMainFormResults(*this);
     results_->Install(menuFile_, menuFile_->actions().value(menuFile_->actions().indexOf(actSaveAs_) + 1),
                       menuComputation_, menuGraphics_, toolBar_, toolBar_->findChild<QAction*>(QStringLiteral("tbOutput")));
+    report_ = new TMainFormReport(*this);
+    report_->Install(menuFile_, results_->ExportAction());
     readSettings();
     startProject(options_.Arguments);
     setAcceptDrops(true);

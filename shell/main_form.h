@@ -47,6 +47,7 @@ class QUrl;
 namespace dravik {
 
 class TEngineRun;
+class TMainFormReport;
 class TMainFormResults;
 class TProgramData;
 
@@ -177,6 +178,8 @@ public:
 
     // The results window, the report viewer and the export of the results.
     TMainFormResults& Results() { return *results_; }
+    // File › Export Report: the calculation package.
+    TMainFormReport& Report() { return *report_; }
 
     // Edit menu: takes back the latest change of the project, or does the
     // step taken back last again (the active child window stores first).
@@ -256,6 +259,7 @@ private:
     TMainFormResults* results_ = nullptr;  // a child object of the window
     TProjectHistory history_;
     bool restoring_ = false;  // an Undo or Redo is putting a state back
+    TMainFormReport* report_ = nullptr;    // a child object of the window
 
     QString wordProcessor_;
     QStringList recentFiles_;

@@ -132,6 +132,7 @@ void TMainFormResults::Refresh()
     if (reportViewer_)
         reportViewer_->SetFiles(files);
     updateActions();
+    emit Refreshed();
 }
 
 void TMainFormResults::ShowResultsWindow()

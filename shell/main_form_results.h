@@ -70,6 +70,10 @@ public:
     // when cancelled. Replaceable, so that a test can answer it.
     std::function<QString(QWidget* parent, const QString& preset)> ChooseExportFile;
 
+signals:
+    // The results were read again (the commands that use them follow).
+    void Refreshed();
+
 private:
     TRunFiles runFiles() const;
     bool projectHasFiles() const;
