@@ -374,20 +374,33 @@ PackageTable layerTable(const TProgramData& project, const RunResults& results, 
 
 // ---- methods ----------------------------------------------------------------------
 
+// One row per soil type of the profile, in the order the types first occur,
+// with the layers of that type.
 PackageTable methodTable(const TProgramData& project)
 {
     PackageTable table;
-    table.columns = {{"Layer", "", CellAlign::Left, 0.6},
-                     {"Soil type", "", CellAlign::Left, 1.7},
+    table.columns = {{"Soil type", "", CellAlign::Left, 1.7},
+                     {"Layers", "", CellAlign::Left, 0.8},
                      {"Unit side resistance", "", CellAlign::Left, 3.0},
                      {"Unit base resistance", "", CellAlign::Left, 3.0},
                      {"Source", "", CellAlign::Left, 2.2}};
     const TGridTable& layers = project.Tables().D();
+    std::vector<std::int32_t> types;
+    std::vector<std::string> layerLists;
     for (std::int32_t row = 0; row < layers.RowCount(); ++row) {
         const std::int32_t code = layers.GetData(layer_col::kSoilType, row).GetAsInteger();
-        const LayerMethod method = methodOf(code);
-        table.rows.push_back(
-            {std::to_string(row + 1), soilTypeText(project, code), method.side, method.base, method.source});
+        const auto at = std::find(types.begin(), types.end(), code);
+        const std::string layer = std::to_string(row + 1);
+        if (at == types.end()) {
+            types.push_back(code);
+            layerLists.push_back(layer);
+        } else {
+            layerLists[static_cast<std::size_t>(at - types.begin())] += ", " + layer;
+        }
+    }
+    for (std::size_t k = 0; k < types.size(); ++k) {
+        const LayerMethod method = methodOf(types[k]);
+        table.rows.push_back({soilTypeText(project, types[k]), layerLists[k], method.side, method.base, method.source});
     }
     return table;
 }
@@ -645,6 +658,12 @@ CalcPackage BuildCalcPackage(const TProgramData& project, const RunResults& resu
         body("The run notes hold no warnings.");
     for (const std::string& warning : results.warnings)
         b.push_back(PackageText{PackageTextStyle::Bullet, warning});
+    subsection("Checks of the inputs");
+    const std::vector<TInputProblem> problems = CheckProject(project);
+    if (problems.empty())
+        body("Every input lies within its limits and within the ranges of the methods.");
+    for (const TInputProblem& problem : problems)
+        b.push_back(PackageText{PackageTextStyle::Bullet, DescribeProblem(problem)});
 
     // 3 Results
     b.push_back(PackagePageBreak{});

@@ -48,6 +48,8 @@ constexpr double kSubsectionFontPt = 10.5;
 constexpr double kBodyFontPt = 9;
 constexpr double kTableFontPt = 8;
 constexpr double kElevationFontPt = 9;
+constexpr double kSmallestElevationFontPt = 5;
+constexpr double kElevationFontStepPt = 0.5;
 
 // The graphs are drawn as a graph window saves an image this many pixels per
 // inch wide, so that their texts and lines keep the proportions of a saved
@@ -372,6 +374,22 @@ private:
         push(std::move(item));
     }
 
+    // The font of the elevation's layer labels: each label stands one text
+    // line below its layer's top line, so two lines of text must fit in the
+    // thinnest layer as drawn; smaller than the body text only when they do not.
+    QFont elevationLabelFont(int widthPx, int heightPx) const
+    {
+        const ElevationPageLayout page(source_.elevation, widthPx, heightPx);
+        const long double offset = source_.elevation.stickUp;
+        int thinnest = heightPx;
+        for (const ElevationLayer& layer : source_.elevation.layers)
+            thinnest = std::min(thinnest, page.pixelY(layer.bottomDepth + offset) - page.pixelY(layer.topDepth + offset));
+        double points = kElevationFontPt;
+        while (points > kSmallestElevationFontPt && 2 * metrics(font(points, false)).height() > thinnest)
+            points -= kElevationFontStepPt;
+        return font(points, false);
+    }
+
     void add(const PackageElevation& elevation)
     {
         const QFont captionFont = font(kBodyFontPt, false);
@@ -389,7 +407,7 @@ private:
             const int w = static_cast<int>(contentWidth_);
             const int h = static_cast<int>(height - captionHeight);
             painter.translate(margin_, top + captionHeight);
-            PaintElevationPage(painter, source_.elevation, w, h, ppi_, font(kElevationFontPt, false));
+            PaintElevationPage(painter, source_.elevation, w, h, ppi_, elevationLabelFont(w, h));
             painter.restore();
         };
         push(std::move(item));

@@ -225,6 +225,45 @@ TEST(CalcPackage, LayerTableShowsEachBoundaryAndTheCoefficientsUsed)
     }
 }
 
+TEST(CalcPackage, MethodsOnceForEachSoilTypeWithItsLayers)
+{
+    // examples/layered_water_table.dkd: sand, clay, sand, clay, sand.
+    Example ex("layered_water_table");
+    const CalcPackage package = BuildCalcPackage(*ex.project, ex.results, {});
+    const PackageTable* methods = tableAfter(package, "2  Methods");
+    ASSERT_NE(nullptr, methods);
+    ASSERT_EQ(2u, methods->rows.size());
+    EXPECT_EQ("sand (FHWA Spec.)", methods->rows[0][0]);
+    EXPECT_EQ("1, 3, 5", methods->rows[0][1]);
+    EXPECT_EQ("clay (FHWA Spec.)", methods->rows[1][0]);
+    EXPECT_EQ("2, 4", methods->rows[1][1]);
+}
+
+TEST(CalcPackage, InputsOutsideTheirRangesAreListed)
+{
+    const auto checks = [](const CalcPackage& p) {
+        std::vector<std::string> lines;
+        bool inChecks = false;
+        for (const PackageBlock& block : p.blocks)
+            if (const PackageText* t = textOf(block)) {
+                if (t->style != PackageTextStyle::Bullet && t->style != PackageTextStyle::Body)
+                    inChecks = t->text == "Checks of the inputs";
+                else if (inChecks)
+                    lines.push_back(t->text);
+            }
+        return lines;
+    };
+    Example ex("example");
+    EXPECT_EQ(std::vector<std::string>{"Every input lies within its limits and within the ranges of the methods."},
+              checks(BuildCalcPackage(*ex.project, ex.results, {})));
+    // A 1 ft stem is analysed, but drilled shafts are practically 2 to 12 ft wide.
+    ex.project->MinDiameter = 1;
+    const std::vector<std::string> lines = checks(BuildCalcPackage(*ex.project, ex.results, {}));
+    ASSERT_EQ(1u, lines.size());
+    EXPECT_EQ(0u, lines[0].find("Warning: " + name(TInputId::MinDiameter) + " = 1 ft: should be at least 2 ft"))
+        << lines[0];
+}
+
 // ---- results -------------------------------------------------------------------------
 
 TEST(CalcPackage, CapacityRowsAsTheReportPrintsThem)
