@@ -4,7 +4,8 @@
 // solver. One iteration is one whole run: data input, the walk, the rows,
 // the report, the plot data and TZDATA.DAT.
 //
-// Run with --benchmark_repetitions=10 and read the median.
+// Run with --benchmark_repetitions=10 and read the median;
+// `--write-data FILE` only writes the problem's data file.
 #include "dravik_version.h"
 #include "engine/run.h"
 
@@ -83,4 +84,18 @@ BENCHMARK(BM_LargestProblemWithSoilTip)->Arg(1)->Arg(0)->Unit(benchmark::kMillis
 
 }  // namespace
 
-BENCHMARK_MAIN();
+// `--write-data FILE` writes the data file of the problem and runs nothing:
+// the scripts that time whole commands on the largest problem use it.
+int main(int argc, char** argv)
+{
+    if (argc == 3 && std::string(argv[1]) == "--write-data") {
+        writeLargestSoilTipProblem(argv[2]);
+        return 0;
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -18,6 +18,7 @@ inline constexpr int kExitCannotCreate = 73;   // a file of the run could not be
 inline constexpr int kExitIoError = 74;        // standard output could not be written
 inline constexpr int kExitEngineUnavailable = 69;  // the engine library could not be bound
 inline constexpr int kExitFolderBusy = 75;     // another run holds the folder (run --no-wait)
+inline constexpr int kExitCannotStart = 71;    // a run of many files could not start one of its runs
 
 // Every sub-command receives the path of the running program and the
 // arguments that follow its name, and returns the exit code.
@@ -25,6 +26,19 @@ using CommandFunction = int (*)(const std::string& programPath, const std::vecto
 
 int runCommand(const std::string& programPath, const std::vector<std::string>& args);
 void printRunHelp(std::ostream& out);
+// Many data files, each run as `dravik run FILE OPTIONS...` in a process of
+// its own, at most `jobs` at once and one at a time per folder; one line per
+// file on standard output. Returns the worst (highest) exit status.
+int runManyFiles(const std::string& programPath, const std::vector<std::string>& files,
+                 const std::vector<std::string>& runOptions, int jobs);
+
+// The labels of the lines that name the files of a run, padded so that the
+// paths line up: report, run notes, plot data, graph.
+inline constexpr const char* kReportLabel = "Report:    ";
+inline constexpr const char* kNotesLabel = "Run notes: ";
+inline constexpr const char* kPlotDataLabel = "Plot data: ";
+inline constexpr const char* kGraphLabel = "Graph:     ";
+inline constexpr const char* kRunFileLabels[] = {kReportLabel, kNotesLabel, kPlotDataLabel, kGraphLabel};
 
 int plotCommand(const std::string& programPath, const std::vector<std::string>& args);
 void printPlotHelp(std::ostream& out);

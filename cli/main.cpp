@@ -18,7 +18,7 @@ struct SubCommand {
 
 // One line per sub-command.
 constexpr SubCommand kSubCommands[] = {
-    {"run", "run FILE.dkd [--console] [--no-wait]", "analyse a data file with the engine library", runCommand,
+    {"run", "run FILE.dkd... [--jobs N] [OPTIONS]", "analyse data files with the engine library", runCommand,
      printRunHelp},
     {"check", "check FILE.dkd", "list the values of a data file outside their limits", checkCommand,
      printCheckHelp},

@@ -294,7 +294,7 @@ int plotCommand(const std::string& /*programPath*/, const std::vector<std::strin
         std::cerr << "dravik plot: " << why << '\n';
         return kExitCannotCreate;
     }
-    std::cout << "Graph:     " << fs::absolute(options.output, ec).lexically_normal().string() << '\n';
+    std::cout << kGraphLabel << fs::absolute(options.output, ec).lexically_normal().string() << '\n';
     return 0;
 }
 
@@ -337,7 +337,7 @@ bool renderRunGraphs(const std::string& dataFilePath, std::ostream& out, std::os
             allWritten = false;
             continue;
         }
-        out << "Graph:     " << image.string() << '\n';
+        out << kGraphLabel << image.string() << '\n';
     }
     return allWritten;
 }

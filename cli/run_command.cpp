@@ -5,10 +5,12 @@
 #include "shell/engine_run.h"
 #include "shell/interrupt_cleanup.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <system_error>
+#include <thread>
 
 namespace dravik::cli {
 
@@ -27,10 +29,32 @@ fs::path programDirectory(const std::string& programPath)
 }
 
 struct RunOptions {
-    std::string dataArgument;
+    std::vector<std::string> dataArguments;
     bool console = false;
     bool wait = true;
+    bool graphs = true;
+    int jobs = 0;  // 0: one per processor
 };
+
+// At most this many runs at once (a run of many files).
+constexpr int kMaxJobs = 64;
+
+// The number of --jobs: a whole number from 1 to kMaxJobs.
+bool parseJobs(const std::string& text, int& jobs)
+{
+    if (text.empty() || text.size() > 2 || !std::all_of(text.begin(), text.end(), [](char c) {
+            return c >= '0' && c <= '9';
+        }))
+        return false;
+    jobs = std::stoi(text);
+    return jobs >= 1 && jobs <= kMaxJobs;
+}
+
+int defaultJobs()
+{
+    const unsigned processors = std::thread::hardware_concurrency();
+    return processors == 0 ? 1 : std::min(static_cast<int>(processors), kMaxJobs);
+}
 
 // The folder lock: wait for a run of another program in the same folder
 // (saying so), or with --no-wait give up at once.
@@ -57,17 +81,27 @@ int lockRunFolder(TEngineRun& run, bool wait)
 
 void printRunHelp(std::ostream& out)
 {
-    out << "Usage: dravik run FILE.dkd [--console] [--no-wait]\n\n"
+    out << "Usage: dravik run FILE.dkd [--console] [--no-wait] [--no-graphs]\n"
+           "       dravik run FILE.dkd FILE.dkd... [--jobs N] [options]\n\n"
            "Analyses the data file FILE.dkd with the engine library Dravik2012_DLL.so\n"
            "found beside this program, as the desktop program's Run Analysis does:\n"
            "writes names.dat in the data file's directory, calls the engine, deletes\n"
            "names.dat and prints the paths of the files of the run:\n"
-           "  FILE.dko  report        FILE.dkr  run notes        FILE.dkp  plot data\n\n"
+           "  FILE.dko  report        FILE.dkr  run notes        FILE.dkp  plot data\n"
+           "and of the graphs FILE_combined.png and FILE_settlement.png.\n\n"
            "One run at a time per folder: a run waits while another program runs a\n"
            "data file of the same folder.\n\n"
-           "  --console   show the engine's console output on standard error\n"
-           "              (the same as setting DRAVIK_CONSOLE=1)\n"
-           "  --no-wait   fail at once (exit 75) when the folder is busy\n\n"
+           "Several data files are analysed side by side, each in a run of its own,\n"
+           "at most N at once (default: one per processor) and one at a time per\n"
+           "folder. One line per file as its run ends:\n"
+           "  FILE.dkd: exit CODE, MESSAGE | Report: PATH | Run notes: PATH | ...\n"
+           "with what the run wrote on standard error under the file's name on\n"
+           "standard error; the exit status is the highest of the runs'.\n\n"
+           "  --console    show the engine's console output on standard error\n"
+           "               (the same as setting DRAVIK_CONSOLE=1)\n"
+           "  --no-wait    fail at once (exit 75) when the folder is busy\n"
+           "  --no-graphs  draw no graphs\n"
+           "  --jobs N     at most N runs at once (1 to 64)\n\n"
            "Exit status: the engine's result: 0 completed; 2 or 4 the settlement\n"
            "solver failed; 3 the design load is not reached in the soil profile;\n"
            "5 names.dat unreadable; 6 the data file cannot be read (see the run\n"
@@ -80,48 +114,60 @@ void printRunHelp(std::ostream& out)
            "called), 66 when the data file does not exist, 69 when the engine\n"
            "library cannot be bound, 73 when names.dat or the folder's lock file\n"
            "cannot be written or a result cannot be written out, and 75 when the\n"
-           "folder is busy and --no-wait was given.\n";
+           "folder is busy and --no-wait was given; a run of many files exits with\n"
+           "71 when a run cannot be started and 128 + S when a run was ended by\n"
+           "signal S.\n";
 }
 
 int runCommand(const std::string& programPath, const std::vector<std::string>& args)
 {
     RunOptions options;
-    for (const std::string& arg : args) {
-        if (arg == "--console")
-            options.console = true;
-        else if (arg == "--no-wait")
-            options.wait = false;
-        else if (!arg.empty() && arg[0] == '-') {
+    std::vector<std::string> passedOn;  // the options of each run of many files
+    for (std::size_t k = 0; k < args.size(); ++k) {
+        const std::string& arg = args[k];
+        if (arg == "--console" || arg == "--no-wait" || arg == "--no-graphs") {
+            options.console = options.console || arg == "--console";
+            options.wait = options.wait && arg != "--no-wait";
+            options.graphs = options.graphs && arg != "--no-graphs";
+            passedOn.push_back(arg);
+        } else if (arg == "--jobs") {
+            if (k + 1 == args.size() || !parseJobs(args[k + 1], options.jobs)) {
+                std::cerr << "dravik run: --jobs takes a whole number from 1 to " << kMaxJobs << "\n";
+                return kExitUsage;
+            }
+            ++k;
+        } else if (!arg.empty() && arg[0] == '-') {
             std::cerr << "dravik run: unknown option " << arg << "\n\n";
             printRunHelp(std::cerr);
             return kExitUsage;
-        } else if (options.dataArgument.empty())
-            options.dataArgument = arg;
-        else {
-            std::cerr << "dravik run: only one data file can be analysed at a time\n";
-            return kExitUsage;
+        } else {
+            options.dataArguments.push_back(arg);
         }
     }
-    if (options.dataArgument.empty()) {
+    if (options.dataArguments.empty()) {
         printRunHelp(std::cerr);
         return kExitUsage;
     }
+    if (options.dataArguments.size() > 1)
+        return runManyFiles(programPath, options.dataArguments, passedOn,
+                            options.jobs > 0 ? options.jobs : defaultJobs());
+    const std::string& dataArgument = options.dataArguments.front();
 
-    TEngineRun run(options.dataArgument, programDirectory(programPath).string());
+    TEngineRun run(dataArgument, programDirectory(programPath).string());
     if (const std::string refusal = run.Refusal(); !refusal.empty()) {
         std::cerr << "dravik run: " << refusal << '\n';
         return kExitUsage;
     }
     std::error_code ec;
     if (!fs::is_regular_file(run.Files().Data, ec)) {
-        std::cerr << "dravik run: cannot find the data file " << options.dataArgument << '\n';
+        std::cerr << "dravik run: cannot find the data file " << dataArgument << '\n';
         return kExitNoInput;
     }
     // A value the analysis cannot use is reported here, before the engine
     // runs; values outside a method's range are listed and analysed.
     const DataFileCheck check = checkDataFile(run.Files().Data);
     if (check.HasErrors()) {
-        std::cerr << "dravik run: " << options.dataArgument
+        std::cerr << "dravik run: " << dataArgument
                   << " has values the analysis cannot use; it was not run:\n";
         printProblems(check, std::cerr);
         return kExitDataError;
@@ -151,11 +197,11 @@ int runCommand(const std::string& programPath, const std::vector<std::string>& a
     else
         std::cout << "Computations are completed, but there may be errors.\n";
     std::cout << "Please, check output file for results or error messages.\n";
-    std::cout << "Report:    " << files.Report << '\n'
-              << "Run notes: " << files.Notes << '\n'
-              << "Plot data: " << files.Plot << '\n';
+    std::cout << kReportLabel << files.Report << '\n'
+              << kNotesLabel << files.Notes << '\n'
+              << kPlotDataLabel << files.Plot << '\n';
     // The graphs read the plot data of this run: still inside the folder lock.
-    const bool graphsWritten = renderRunGraphs(files.Data, std::cout, std::cerr);
+    const bool graphsWritten = !options.graphs || renderRunGraphs(files.Data, std::cout, std::cerr);
     if (!graphsWritten && outcome.EngineResult == 0)
         return kExitCannotCreate;
     return outcome.EngineResult;

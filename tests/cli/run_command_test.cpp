@@ -147,13 +147,15 @@ TEST(RunCommand, HelpAndWrongArguments)
         const char* inOut;
         const char* inErr;
     } cases[] = {
-        {"--help", 0, "  run FILE.dkd [--console]", ""},
+        {"--help", 0, "  run FILE.dkd... [--jobs N]", ""},
         {"help run", 0, "Usage: dravik run FILE.dkd [--console]", ""},
         {"run --help", 0, "Usage: dravik run FILE.dkd [--console]", ""},
         {"", 64, "", "Usage: dravik COMMAND"},
         {"frobnicate", 64, "", "dravik: unknown command \"frobnicate\""},
         {"run", 64, "", "Usage: dravik run FILE.dkd"},
-        {"run a.dkd b.dkd", 64, "", "only one data file"},
+        {"run a.dkd b.dkd --jobs 0", 64, "", "dravik run: --jobs takes a whole number from 1 to 64"},
+        {"run a.dkd b.dkd --jobs 65", 64, "", "dravik run: --jobs takes a whole number from 1 to 64"},
+        {"run a.dkd b.dkd --jobs", 64, "", "dravik run: --jobs takes a whole number from 1 to 64"},
         {"run --fast a.dkd", 64, "", "dravik run: unknown option --fast"},
         {"run absent.dkd", 66, "", "dravik run: cannot find the data file absent.dkd"},
     };

@@ -5,10 +5,12 @@
 
 #include <sys/wait.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <regex>
 #include <string>
+#include <thread>
 
 #include "tests/test_files.h"
 
@@ -27,6 +29,25 @@ inline std::string maskedRunFile(const std::string& text)
         out += kept + "\n";
     }
     return out;
+}
+
+// The text of the example project `stem`.dkd.
+inline std::string exampleText(const std::string& stem)
+{
+    return readFile(std::filesystem::path(DRAVIK_EXAMPLES_DIR) / (stem + ".dkd"));
+}
+
+// Waits for a condition that another process brings about; fails the test
+// instead of hanging when it never comes.
+template <class Condition>
+bool eventually(Condition condition)
+{
+    for (int k = 0; k < 1200; ++k) {
+        if (condition())
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
 }
 
 inline std::string shellQuoted(const std::filesystem::path& p)

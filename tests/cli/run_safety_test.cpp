@@ -27,6 +27,8 @@ namespace fs = std::filesystem;
 namespace {
 
 using dravik::TFolderLock;
+using dravik::test::eventually;
+using dravik::test::exampleText;
 using dravik::test::maskedRunFile;
 using dravik::test::ProgramResult;
 using dravik::test::readFile;
@@ -35,24 +37,6 @@ using dravik::test::shellQuoted;
 using dravik::test::writeFile;
 
 const fs::path kProgram = fs::path(DRAVIK_BIN_DIR) / "dravik";
-
-std::string exampleText(const std::string& stem)
-{
-    return readFile(fs::path(DRAVIK_EXAMPLES_DIR) / (stem + ".dkd"));
-}
-
-// Waits for a condition that another process brings about; fails the test
-// instead of hanging when it never comes.
-template <class Condition>
-bool eventually(Condition condition)
-{
-    for (int k = 0; k < 1200; ++k) {
-        if (condition())
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return false;
-}
 
 TEST(RunFileNames, RefusedNamesAndPlantedLinksLoseNothing)
 {
