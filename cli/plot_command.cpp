@@ -12,6 +12,7 @@
 #include <optional>
 #include <string_view>
 #include <system_error>
+#include <thread>
 
 #include "cli/painting_session.h"
 #include "components/plot_export_painter.h"
@@ -320,24 +321,42 @@ bool renderRunGraphs(const std::string& dataFilePath, std::ostream& out, std::os
             << withoutCarriageReturns(graphs.ErrorDetail()) << '\n';
         return true;
     }
+    // The two graphs are drawn, encoded and written side by side, each on a
+    // thread of its own (each paints its own plot on its own image); their
+    // paths and messages are printed afterwards in their order.
     struct RunGraph {
         ResultGraph graph;
         const char* suffix;
+        std::string imagePath;
+        std::string failure;
     };
-    bool allWritten = true;
-    for (const RunGraph& g : {RunGraph{ResultGraph::Combine, "_combined.png"},
-                              RunGraph{ResultGraph::CombinedSettle, "_settlement.png"}}) {
+    std::array<RunGraph, 2> runGraphs{{{ResultGraph::Combine, "_combined.png", {}, {}},
+                                        {ResultGraph::CombinedSettle, "_settlement.png", {}, {}}}};
+    const auto draw = [&graphs, &dataFile](RunGraph& g) {
         TGraphPlot& plot = graphs.Graph(g.graph);
         plot.ShowLayers = plot.LayerCount() > 0;
         fs::path image = dataFile;
         image.replace_filename(dataFile.stem().string() + g.suffix);
-        if (std::string why = SaveGraphFile(plot, image.string(), GraphImageOptions{}, TLinkAtTarget::ReplaceLink);
-            !why.empty()) {
-            err << "dravik run: " << why << '\n';
+        g.imagePath = image.string();
+        g.failure = SaveGraphFile(plot, g.imagePath, GraphImageOptions{}, TLinkAtTarget::ReplaceLink);
+    };
+    std::thread second;
+    try {
+        second = std::thread(draw, std::ref(runGraphs[1]));
+    } catch (const std::system_error&) {
+        draw(runGraphs[1]);  // no thread to be had: one after the other
+    }
+    draw(runGraphs[0]);
+    if (second.joinable())
+        second.join();
+    bool allWritten = true;
+    for (const RunGraph& g : runGraphs) {
+        if (!g.failure.empty()) {
+            err << "dravik run: " << g.failure << '\n';
             allWritten = false;
             continue;
         }
-        out << kGraphLabel << image.string() << '\n';
+        out << kGraphLabel << g.imagePath << '\n';
     }
     return allWritten;
 }

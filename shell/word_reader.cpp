@@ -69,50 +69,86 @@ std::string readWholeFile(const std::string& fileName)
 
 } // namespace
 
-TWordReader::TWordReader(const std::string& fileName) { splitText(readWholeFile(fileName)); }
+TWordReader::TWordReader(const std::string& fileName) : text_(readWholeFile(fileName)) { splitText(); }
 
 TWordReader TWordReader::FromText(std::string_view text)
 {
     TWordReader reader;
-    reader.splitText(text);
+    reader.text_ = std::string(text);
+    reader.splitText();
     return reader;
 }
+
+namespace {
+
+// Calls `word(begin, length)` for each token of `line`, which starts at
+// `offset` of the whole text.
+template <class WordFunction>
+void forEachWord(std::string_view line, std::size_t offset, WordFunction word)
+{
+    const std::string_view trimmed = trimRight(trimLeft(line));
+    std::size_t at = static_cast<std::size_t>(trimmed.data() - line.data());
+    const std::size_t stop = at + trimmed.size();
+    while (at < stop) {
+        std::size_t end = at;
+        while (end < stop && !isSeparator(line[end]))
+            ++end;
+        word(offset + at, end - at);
+        at = end;
+        while (at < stop && isBlankOrControl(line[at]))
+            ++at;
+    }
+}
+
+} // namespace
 
 std::vector<std::string> TWordReader::SplitWords(std::string_view line)
 {
     std::vector<std::string> words;
-    std::string_view rest = trimRight(trimLeft(line));
-    while (!rest.empty()) {
-        std::size_t end = 0;
-        while (end < rest.size() && !isSeparator(rest[end]))
-            ++end;
-        words.emplace_back(rest.substr(0, end));
-        rest = trimLeft(rest.substr(end));
-    }
+    forEachWord(line, 0, [&](std::size_t begin, std::size_t length) { words.emplace_back(line.substr(begin, length)); });
     return words;
 }
 
-void TWordReader::splitText(std::string_view text)
+void TWordReader::splitText()
 {
     // Lines end at CR LF, LF or a lone CR. The last line is counted only when
     // it holds characters, except that an empty file is one empty line.
+    const std::string_view text(text_);
     std::size_t start = 0;
     std::size_t i = 0;
     while (i < text.size()) {
         const char c = text[i];
         if (c == '\n' || c == '\r') {
-            const std::string_view raw = text.substr(start, i - start);
-            lines_.push_back({std::string(raw), SplitWords(raw)});
+            lines_.push_back({start, i - start});
             i += (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ? 2 : 1;
             start = i;
         } else {
             ++i;
         }
     }
-    if (start < text.size() || lines_.empty()) {
-        const std::string_view raw = text.substr(start);
-        lines_.push_back({std::string(raw), SplitWords(raw)});
+    if (start < text.size() || lines_.empty())
+        lines_.push_back({start, text.size() - start});
+}
+
+const std::vector<TWordReader::Span>& TWordReader::wordsOf(int index) const
+{
+    if (wordsLine_ != index) {
+        words_.clear();
+        const Span line = lines_[static_cast<std::size_t>(index)];
+        forEachWord(textOf(line), line.begin,
+                    [this](std::size_t begin, std::size_t length) { words_.push_back({begin, length}); });
+        wordsLine_ = index;
     }
+    return words_;
+}
+
+std::vector<TWordContainer> TWordReader::Lines() const
+{
+    std::vector<TWordContainer> lines;
+    lines.reserve(lines_.size());
+    for (const Span& line : lines_)
+        lines.push_back({std::string(textOf(line)), SplitWords(textOf(line))});
+    return lines;
 }
 
 bool TWordReader::AtEnd() const { return lineIndex_ == LineCount(); }
@@ -121,14 +157,14 @@ int TWordReader::WordCount() const
 {
     if (AtEnd())
         throw EInOutError("Line index out of bounds (" + std::to_string(lineIndex_ + 1) + ")");
-    return static_cast<int>(lines_[static_cast<std::size_t>(lineIndex_)].Words.size());
+    return static_cast<int>(wordsOf(lineIndex_).size());
 }
 
 std::string TWordReader::ReadLine()
 {
     if (AtEnd())
         throw EInOutError("Line index out of bounds (" + std::to_string(lineIndex_ + 1) + ")");
-    std::string raw = lines_[static_cast<std::size_t>(lineIndex_)].RawText;
+    std::string raw(textOf(lines_[static_cast<std::size_t>(lineIndex_)]));
     ++lineIndex_;
     itemIndex_ = 0;
     return raw;
@@ -140,17 +176,17 @@ std::string TWordReader::positionMessage(std::string_view what) const
            "\r" + std::string(what);
 }
 
-const std::string& TWordReader::nextWord()
+std::string_view TWordReader::nextWord()
 {
     if (AtEnd())  // ReadLine took the last line
         throw EInOutError(std::string(kIncompleteFile));
-    if (itemIndex_ == static_cast<int>(lines_[static_cast<std::size_t>(lineIndex_)].Words.size())) {
+    if (itemIndex_ == static_cast<int>(wordsOf(lineIndex_).size())) {
         ++lineIndex_;
         itemIndex_ = 0;
     }
     if (AtEnd())
         throw EInOutError(std::string(kIncompleteFile));
-    const auto& words = lines_[static_cast<std::size_t>(lineIndex_)].Words;
+    const std::vector<Span>& words = wordsOf(lineIndex_);
     if (words.empty()) {
         // A blank line inside the data: named as the first item of that line.
         itemIndex_ = 1;
@@ -158,22 +194,21 @@ const std::string& TWordReader::nextWord()
         itemIndex_ = 0;
         throw EInOutError(message);
     }
-    return words[static_cast<std::size_t>(itemIndex_++)];
+    return textOf(words[static_cast<std::size_t>(itemIndex_++)]);
 }
 
 long double TWordReader::ReadFloat()
 {
-    const DecimalSeparatorGuard fileSeparator('.');
-    const std::string& word = nextWord();
+    const std::string_view word = nextWord();
     long double value = 0;
-    if (ParseReal(word, value) != ParseStatus::Ok)
+    if (ParseRealWith(word, '.', value) != ParseStatus::Ok)
         throw EInOutError(positionMessage(kRealExpected));
     return value;
 }
 
 std::int32_t TWordReader::ReadInteger()
 {
-    const std::string& word = nextWord();
+    const std::string_view word = nextWord();
     long double value = 0;
     if (ParseReal(word, value) != ParseStatus::Ok || value != std::trunc(value) || value < kInt32Min ||
         value > kInt32Max)

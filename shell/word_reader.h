@@ -78,17 +78,33 @@ public:
     int LineIndex() const { return lineIndex_; }
     int ItemIndex() const { return itemIndex_; }
     int LineCount() const { return static_cast<int>(lines_.size()); }
-    const std::vector<TWordContainer>& Lines() const { return lines_; }
+    // Every line with its raw text and tokens (a copy).
+    std::vector<TWordContainer> Lines() const;
 
 private:
     TWordReader() = default;
-    void splitText(std::string_view text);
+    void splitText();
     // The next token; moves to the next line when the current one is used up.
-    const std::string& nextWord();
+    std::string_view nextWord();
     // "Error on Line L Item I" + "\r" + what, for the token just taken.
     std::string positionMessage(std::string_view what) const;
 
-    std::vector<TWordContainer> lines_;
+    // A stretch of text_: a line's raw text or a token.
+    struct Span {
+        std::size_t begin = 0;
+        std::size_t length = 0;
+    };
+    std::string_view textOf(Span span) const { return std::string_view(text_).substr(span.begin, span.length); }
+    // The tokens of line `index`, split when the position first needs them.
+    const std::vector<Span>& wordsOf(int index) const;
+
+    // The whole text, held once: lines are places in it, and only the line of
+    // the position is split into tokens (a plot-data file of the largest run
+    // has hundreds of thousands of them).
+    std::string text_;
+    std::vector<Span> lines_;
+    mutable int wordsLine_ = -1;  // the line whose tokens words_ holds
+    mutable std::vector<Span> words_;
     int lineIndex_ = 0;
     int itemIndex_ = 0;
 };

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <locale.h>
 #include <stdexcept>
 
@@ -188,6 +189,56 @@ ParseStatus ParseReal(std::string_view text, long double& value)
     return ParseRealWith(text, gDecimalSeparator, value);
 }
 
+namespace {
+
+// The exact path of a decimal conversion. A number with at most 19
+// significant digits is an integer mantissa m below 2^64 times 10^k; when both
+// m and 10^|k| are exact extended reals, one multiplication (k >= 0) or
+// division (k < 0) rounds the exact value once, which is the correctly
+// rounded result that strtold gives too. Powers of ten are exact up to 10^27
+// in the 64-bit significand of an extended real (5^27 < 2^64); where long
+// double has fewer digits the limits follow from them.
+constexpr int kSignificandBits = std::numeric_limits<long double>::digits;
+constexpr int kMaxMantissaDigits = 19;
+
+constexpr int maxExactPowerOfTen()
+{
+    // 10^k = 2^k 5^k is exact while 5^k fits the significand.
+    unsigned long long five = 1;
+    int k = 0;
+    while (k < 60 && five <= (~0ULL / 5) && (kSignificandBits >= 64 || five * 5 < (1ULL << kSignificandBits))) {
+        five *= 5;
+        ++k;
+    }
+    return k;
+}
+constexpr int kMaxExactPowerOfTen = maxExactPowerOfTen();
+
+struct PowersOfTen {
+    long double value[kMaxExactPowerOfTen + 1];
+    constexpr PowersOfTen() : value()
+    {
+        value[0] = 1.0L;
+        for (int k = 1; k <= kMaxExactPowerOfTen; ++k)
+            value[k] = value[k - 1] * 10.0L;
+    }
+};
+constexpr PowersOfTen kPowersOfTen;
+
+// The arithmetic of this thread rounds extended reals to their full
+// significand (the x87 precision control may be set to fewer bits).
+bool fullPrecisionArithmetic()
+{
+    static const bool full = [] {
+        volatile long double one = 1.0L;
+        volatile long double epsilon = std::numeric_limits<long double>::epsilon();
+        return one + epsilon != one;
+    }();
+    return full;
+}
+
+} // namespace
+
 ParseStatus ParseRealWith(std::string_view text, char decimalSeparator, long double& value)
 {
     std::size_t begin = 0;
@@ -197,43 +248,71 @@ ParseStatus ParseRealWith(std::string_view text, char decimalSeparator, long dou
     while (end > begin && isBlank(text[end - 1]))
         --end;
 
-    // Check the form and copy it with "." for the C library.
-    std::string normalized;
-    normalized.reserve(end - begin);
+    // Check the form; gather the mantissa for the exact path on the way.
     std::size_t i = begin;
+    const bool negative = i < end && text[i] == '-';
     if (i < end && (text[i] == '+' || text[i] == '-'))
-        normalized += text[i++];
+        ++i;
     int mantissaDigits = 0;
-    while (i < end && isAsciiDigit(text[i])) {
-        normalized += text[i++];
+    int significantDigits = 0;  // after leading zeros
+    int fractionDigits = 0;
+    unsigned long long mantissa = 0;
+    const auto takeDigit = [&](char digit) {
         ++mantissaDigits;
-    }
+        if (significantDigits > 0 || digit != '0') {
+            ++significantDigits;
+            if (significantDigits <= kMaxMantissaDigits)
+                mantissa = mantissa * 10 + static_cast<unsigned>(digit - '0');
+        }
+    };
+    while (i < end && isAsciiDigit(text[i]))
+        takeDigit(text[i++]);
+    const std::size_t separatorAt = i;
     if (i < end && text[i] == decimalSeparator) {
-        normalized += '.';
         ++i;
         while (i < end && isAsciiDigit(text[i])) {
-            normalized += text[i++];
-            ++mantissaDigits;
+            takeDigit(text[i++]);
+            ++fractionDigits;
         }
     }
     if (mantissaDigits == 0)
         return ParseStatus::Invalid;
+    const std::size_t exponentAt = i;
+    int exponent = 0;
+    int exponentDigits = 0;
     if (i < end && (text[i] == 'E' || text[i] == 'e')) {
-        normalized += 'e';
         ++i;
+        const bool negativeExponent = i < end && text[i] == '-';
         if (i < end && (text[i] == '+' || text[i] == '-'))
-            normalized += text[i++];
-        int exponentDigits = 0;
+            ++i;
         while (i < end && isAsciiDigit(text[i])) {
-            normalized += text[i++];
+            if (exponent < 100000)
+                exponent = exponent * 10 + (text[i] - '0');
+            ++i;
             ++exponentDigits;
         }
         if (exponentDigits == 0)
             return ParseStatus::Invalid;
+        if (negativeExponent)
+            exponent = -exponent;
     }
     if (i != end)
         return ParseStatus::Invalid;
 
+    const int scale = exponent - fractionDigits;
+    if (significantDigits <= kMaxMantissaDigits && (kSignificandBits >= 64 || mantissa <= (1ULL << kSignificandBits))
+        && scale >= -kMaxExactPowerOfTen && scale <= kMaxExactPowerOfTen && fullPrecisionArithmetic()) {
+        const long double m = static_cast<long double>(mantissa);
+        const long double magnitude =
+            scale >= 0 ? m * kPowersOfTen.value[scale] : m / kPowersOfTen.value[-scale];
+        value = negative ? -magnitude : magnitude;
+        return ParseStatus::Ok;
+    }
+
+    // Otherwise the C library, on the text with "." as its separator.
+    std::string normalized(text.substr(begin, end - begin));
+    if (separatorAt < exponentAt && separatorAt < end)
+        normalized[separatorAt - begin] = '.';
     long double parsed = 0;
     {
         CLocaleScope cLocale;

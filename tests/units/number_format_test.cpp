@@ -8,10 +8,12 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <limits>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace dravik {
 namespace {
@@ -144,6 +146,57 @@ TEST(ParseReal, ReadsBackEveryFormattedValue)
         const auto back = TryParseReal(FormatGeneral18(v));
         ASSERT_TRUE(back.has_value());
         EXPECT_LE(std::fabs(*back - v), std::fabs(v) * 1e-17L) << FormatGeneral18(v);
+    }
+}
+
+// The bits of an extended real's value (not the padding after them).
+bool sameBits(long double a, long double b)
+{
+    constexpr std::size_t valueBytes = std::numeric_limits<long double>::digits == 64 ? 10 : sizeof(long double);
+    return std::memcmp(&a, &b, valueBytes) == 0;
+}
+
+// Every number reads to the very value the C library's strtold gives for it
+// (the conversion takes a shorter exact path for the common short numbers):
+// compared bit for bit, sign of zero included, over hand-picked edges and a
+// fixed-seed sweep of mantissa lengths, decimal places and exponents.
+TEST(ParseReal, GivesTheCLibraryValueBitForBit)
+{
+    std::vector<std::string> texts = {
+        "0",   "-0",  "0.0E+00", "-0.000", "1", "0.1", "0.3", "2.675", "9007199254740993", "18446744073709551615",
+        "18446744073709551616", "9999999999999999999", "99999999999999999999", "1E27", "1E28", "1E-27", "1E-28",
+        "123456789012345678901234567890", "0.000000000000000000000000000001", "4.9E-4951", "1.18973149535723176502E+4932",
+        "0.1234E+03", "-0.5678E-02", "0.7039E-06", "  12.5  ", "+3.", ".25e1", "1000000000000000000000000000",
+        "0.00000000000000000000000000012345", "5e-1", "1.00000000000000000000000000000000001",
+    };
+    unsigned long long state = 20120713;
+    const auto next = [&state](unsigned long long range) {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        return (state >> 33) % range;
+    };
+    for (int k = 0; k < 100000; ++k) {
+        std::string digits;
+        const auto length = 1 + next(22);
+        for (unsigned long long d = 0; d < length; ++d)
+            digits += static_cast<char>('0' + next(10));
+        const auto point = next(length + 1);
+        std::string text = (next(4) == 0 ? "-" : "") + digits.substr(0, point) + "." + digits.substr(point);
+        if (next(2) == 0)
+            text += "E" + std::to_string(static_cast<int>(next(81)) - 40);
+        texts.push_back(text);
+    }
+    for (const std::string& text : texts) {
+        const long double expected = std::strtold(text.c_str(), nullptr);  // the tests run in the C locale
+        long double value = 0;
+        ASSERT_EQ(ParseStatus::Ok, ParseRealWith(text, '.', value)) << text;
+        EXPECT_TRUE(sameBits(value, expected)) << text << ": " << FormatGeneral18(value) << " against "
+                                                         << FormatGeneral18(expected);
+        std::string comma = text;
+        for (char& c : comma)
+            c = c == '.' ? ',' : c;
+        long double withComma = 0;
+        ASSERT_EQ(ParseStatus::Ok, ParseRealWith(comma, ',', withComma)) << comma;
+        EXPECT_TRUE(sameBits(withComma, expected)) << comma;
     }
 }
 
