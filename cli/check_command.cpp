@@ -33,11 +33,12 @@ std::string counted(std::size_t n, const char* word)
 DataFileCheck checkDataFile(const std::string& path)
 {
     DataFileCheck check;
-    TSoilTables tables;
-    TProjectLoad load = TProgramData::CreateFromFile(tables, path, true);
+    check.tables = std::make_unique<TSoilTables>();
+    TProjectLoad load = TProgramData::CreateFromFile(*check.tables, path, true);
     check.readError = load.ErrorMessage;
+    check.project = std::move(load.Project);
     if (check.readError.empty())
-        check.problems = CheckProject(*load.Project);
+        check.problems = CheckProject(*check.project);
     return check;
 }
 

@@ -2,7 +2,11 @@
 // listed in the dispatch table of main.cpp.
 #pragma once
 
+#include "shell/program_data.h"
 #include "shell/range_table.h"
+#include "shell/soil_tables.h"
+
+#include <memory>
 
 #include <ostream>
 #include <string>
@@ -47,7 +51,9 @@ void printPlotHelp(std::ostream& out);
 // prints their paths to `out`. False when a graph image could not be written
 // (why on `err`); a run without plot data or whose plot data cannot be read
 // has nothing to draw, which is said on `err` and is not a write failure.
-bool renderRunGraphs(const std::string& dataFilePath, std::ostream& out, std::ostream& err);
+// `project` is the project read from the data file before the run.
+bool renderRunGraphs(const std::string& dataFilePath, const TProgramData& project, std::ostream& out,
+                     std::ostream& err);
 
 int checkCommand(const std::string& programPath, const std::vector<std::string>& args);
 void printCheckHelp(std::ostream& out);
@@ -57,6 +63,10 @@ void printCheckHelp(std::ostream& out);
 struct DataFileCheck {
     std::string readError;
     std::vector<TInputProblem> problems;
+    // The project as read, kept for what follows (the graphs of a run read
+    // it from here instead of reading the file again).
+    std::unique_ptr<TSoilTables> tables;
+    std::unique_ptr<TProgramData> project;
     bool HasErrors() const { return !readError.empty() || dravik::HasErrors(problems); }
 };
 DataFileCheck checkDataFile(const std::string& path);

@@ -272,12 +272,15 @@ int plotCommand(const std::string& /*programPath*/, const std::vector<std::strin
 
     const PaintingSession session;
     TResultGraphs graphs;
-    if (!graphs.Import(plotFile.string(), project, false)) {
+    const ResultGraph which = *graphNamed(options.graph);
+    const bool firstDiameterOnly =
+        which == ResultGraph::Combine || which == ResultGraph::CombineD || which == ResultGraph::CombinedSettle;
+    if (!graphs.Import(plotFile.string(), project, false,
+                       firstDiameterOnly ? TResultGraphs::TScope::FirstDiameter : TResultGraphs::TScope::EveryDiameter)) {
         std::cerr << "dravik plot: " << graphs.ErrorMessage() << '\n'
                   << "  " << plotFile.string() << ": " << withoutCarriageReturns(graphs.ErrorDetail()) << '\n';
         return kExitDataError;
     }
-    const ResultGraph which = *graphNamed(options.graph);
     TGraphPlot& plot = graphs.Graph(which);
     if (!hasProject) {
         // Diameters are unknown without the data file: number the curves.
@@ -299,7 +302,8 @@ int plotCommand(const std::string& /*programPath*/, const std::vector<std::strin
     return 0;
 }
 
-bool renderRunGraphs(const std::string& dataFilePath, std::ostream& out, std::ostream& err)
+bool renderRunGraphs(const std::string& dataFilePath, const TProgramData& project, std::ostream& out,
+                     std::ostream& err)
 {
     const fs::path dataFile(dataFilePath);
     fs::path plotFile = dataFile;
@@ -309,14 +313,10 @@ bool renderRunGraphs(const std::string& dataFilePath, std::ostream& out, std::os
     if (!fs::is_regular_file(plotFile, ec) || fs::file_size(plotFile, ec) == 0)
         return true;
 
-    ProjectSource source;
-    if (std::string why = readProject(dataFile, source); !why.empty()) {
-        err << "dravik run: the graphs are not drawn: " << withoutCarriageReturns(why) << '\n';
-        return true;
-    }
     const PaintingSession session;
     TResultGraphs graphs;
-    if (!graphs.Import(plotFile.string(), ImportProjectOf(*source.project), false)) {
+    // The two graphs draw the first diameter: its block is all they read.
+    if (!graphs.Import(plotFile.string(), ImportProjectOf(project), false, TResultGraphs::TScope::FirstDiameter)) {
         err << "dravik run: the graphs are not drawn: " << graphs.ErrorMessage() << ' '
             << withoutCarriageReturns(graphs.ErrorDetail()) << '\n';
         return true;

@@ -201,7 +201,7 @@ int runCommand(const std::string& programPath, const std::vector<std::string>& a
               << kNotesLabel << files.Notes << '\n'
               << kPlotDataLabel << files.Plot << '\n';
     // The graphs read the plot data of this run: still inside the folder lock.
-    const bool graphsWritten = !options.graphs || renderRunGraphs(files.Data, std::cout, std::cerr);
+    const bool graphsWritten = !options.graphs || renderRunGraphs(files.Data, *check.project, std::cout, std::cerr);
     if (!graphsWritten && outcome.EngineResult == 0)
         return kExitCannotCreate;
     return outcome.EngineResult;

@@ -154,11 +154,19 @@ RunLines describeRun(const std::string& file, const TChildResult& child)
     } else {
         run.exitCode = child.ExitCode;
         if (message.empty() && !errors.empty()) {
-            std::string_view last = trimmed(errors.back());
-            if (last.substr(0, kRunPrefix.size()) == kRunPrefix)
-                last.remove_prefix(kRunPrefix.size());
-            message = std::string(last);
-            errors.pop_back();
+            // The run's own message ("dravik run: ..."), or its last line.
+            auto said = std::find_if(errors.begin(), errors.end(), [](std::string_view line) {
+                return line.substr(0, kRunPrefix.size()) == kRunPrefix;
+            });
+            if (said == errors.end())
+                said = errors.end() - 1;
+            std::string_view text = trimmed(*said);
+            if (text.substr(0, kRunPrefix.size()) == kRunPrefix)
+                text.remove_prefix(kRunPrefix.size());
+            if (!text.empty() && text.back() == ':')  // the lines after it follow on standard error
+                text.remove_suffix(1);
+            message = std::string(text);
+            errors.erase(said);
         }
     }
     run.line = file + ": exit " + std::to_string(run.exitCode);

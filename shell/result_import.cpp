@@ -241,12 +241,12 @@ const TGraphPlot& TResultGraphs::Graph(ResultGraph graph) const
 
 // ---- Import -------------------------------------------------------------------
 
-bool TResultGraphs::Import(const std::string& path, const ImportProject& project, bool reportErrors)
+bool TResultGraphs::Import(const std::string& path, const ImportProject& project, bool reportErrors, TScope scope)
 {
     errorMessage_.clear();
     errorDetail_.clear();
     try {
-        readFile(path, project);
+        readFile(path, project, scope);
         return true;
     } catch (const std::exception& e) {
         errorMessage_ = kImportFailedMessage;
@@ -270,7 +270,7 @@ std::string diameterText(const ImportProject& project, int i, char userDecimalSe
 
 }  // namespace
 
-void TResultGraphs::readFile(const std::string& path, const ImportProject& project)
+void TResultGraphs::readFile(const std::string& path, const ImportProject& project, TScope scope)
 {
     const char userSeparator = DecimalSeparator();
     TWordReader reader(path);
@@ -279,7 +279,8 @@ void TResultGraphs::readFile(const std::string& path, const ImportProject& proje
     Graph(ResultGraph::Skin).ShowFontWidth = true;
     Graph(ResultGraph::Combine).ShowFontWidth = true;
 
-    const int diameters = checkedCount(reader.ReadInteger(), 1, kMaxDiameters, "diameters");
+    const int diametersInFile = checkedCount(reader.ReadInteger(), 1, kMaxDiameters, "diameters");
+    const int diameters = scope == TScope::FirstDiameter ? 1 : diametersInFile;
     for (ResultGraph g : kDiameterGraphs)
         Graph(g).SetCurveCount(diameters);
     Graph(ResultGraph::Combine).SetCurveCount(3);

@@ -90,12 +90,24 @@ public:
     TGraphPlot& Graph(ResultGraph graph);
     const TGraphPlot& Graph(ResultGraph graph) const;
 
+    // How much of a plot-data file an import reads.
+    enum class TScope {
+        EveryDiameter,  // all twelve graphs
+        // Only the first diameter's block: the three combined graphs are
+        // whole (they draw the first diameter); the graphs per diameter hold
+        // its curve alone. For images of the combined graphs, which need no
+        // more of the largest run's hundreds of thousands of values.
+        FirstDiameter,
+    };
+
     // Reads the plot-data file at `path` into the twelve graphs. Returns true
-    // when the whole file was read. On failure the graphs keep what was read
-    // before the error, ErrorMessage() holds the message for the user and
-    // ErrorDetail() the reader's own text (the line and item of a bad value);
-    // with `reportErrors` the message also goes to onShowMessage.
-    bool Import(const std::string& path, const ImportProject& project, bool reportErrors);
+    // when the whole file (or the part of `scope`) was read. On failure the
+    // graphs keep what was read before the error, ErrorMessage() holds the
+    // message for the user and ErrorDetail() the reader's own text (the line
+    // and item of a bad value); with `reportErrors` the message also goes to
+    // onShowMessage.
+    bool Import(const std::string& path, const ImportProject& project, bool reportErrors,
+                TScope scope = TScope::EveryDiameter);
 
     // Fills the three combined graphs (ultimate, ASD/LRFD, load-settlement)
     // with the curves of diameter `diameter` (0 is the first; the import fills
@@ -115,7 +127,7 @@ public:
     std::function<void(const std::string&)> onShowMessage;
 
 private:
-    void readFile(const std::string& path, const ImportProject& project);
+    void readFile(const std::string& path, const ImportProject& project, TScope scope);
     void setDesignCaptions(const ImportProject& project);
     void nameDiameterCurves(const ImportProject& project, char userDecimalSeparator);
     void nameCombinedDiameter(const std::string& diameter);

@@ -117,7 +117,11 @@ TEST(RunMany, EachFileGetsTheRunItWouldGetAloneAndOneLine)
         aloneRuns[stem] = runProgram(kProgram, "run " + stem + ".dkd", alone / stem);
         arguments += " " + folder + "/" + stem + ".dkd";
     }
-    arguments += " missing.dkd --jobs 2";
+    // A file with a value the analysis cannot use: its run refuses it.
+    std::vector<std::string> badLines = splitLines(exampleText("example"));
+    badLines[3] = "3 -6 0 0 5 1 4000000\r";
+    writeFile(dir / "south" / "bad.dkd", dravik::test::joinLines(badLines));
+    arguments += " south/bad.dkd missing.dkd --jobs 2";
 
     const ProgramResult many = runProgram(kProgram, arguments, dir);
 
@@ -131,6 +135,8 @@ TEST(RunMany, EachFileGetsTheRunItWouldGetAloneAndOneLine)
             completedLine(given, fs::canonical(dir / given), single.exitCode, single.out, true);
     }
     expected["missing.dkd"] = "missing.dkd: exit 66, cannot find the data file missing.dkd";
+    expected["south/bad.dkd"] =
+        "south/bad.dkd: exit 65, south/bad.dkd has values the analysis cannot use; it was not run";
     EXPECT_EQ(many.exitCode, worst);
     const std::map<std::string, std::string> lines = linesByFile(many.out);
     EXPECT_EQ(lines, expected) << many.out;
@@ -139,6 +145,9 @@ TEST(RunMany, EachFileGetsTheRunItWouldGetAloneAndOneLine)
     // missing file is in its line and not said again.
     EXPECT_EQ(many.err.find("waiting"), std::string::npos) << many.err;
     EXPECT_EQ(many.err.find("cannot find"), std::string::npos) << many.err;
+    // What the refused run listed follows under its name.
+    EXPECT_NE(many.err.find("south/bad.dkd: Error: Maximum Shaft Diameter, B = -6 ft"), std::string::npos)
+        << many.err;
 
     for (const auto& [folder, stem] : runs) {
         SCOPED_TRACE(stem);

@@ -436,6 +436,57 @@ TEST(ResultImport, BlocksFollowTheirOwnCurveCountAndLength)
     expectPoint(longer.Graph(ResultGraph::Skin), 2, 3, 203, 3, "pltSkin");
 }
 
+// What a graph shows: captions, curves with names and points, layer entries.
+std::string drawnContent(const TGraphPlot& plot)
+{
+    std::ostringstream out;
+    out << plot.XCaption << '|' << plot.YCaption << '|' << plot.XUnits << '|' << plot.YUnits << '\n';
+    for (int i = 0; i < plot.CurveCount(); ++i) {
+        out << "curve " << plot.GetCurve(i).Name << ':';
+        for (const TFloatPoint& p : plot.GetCurve(i).Points)
+            out << ' ' << FormatGeneral18(p.X) << ',' << FormatGeneral18(p.Y);
+        out << '\n';
+    }
+    for (int i = 0; i < plot.LayerCount(); ++i)
+        out << "layer " << plot.GetLayer(i).Name << ' ' << FormatGeneral18(plot.GetLayerPoint(i, 0).X) << ','
+            << FormatGeneral18(plot.GetLayerPoint(i, 0).Y) << '\n';
+    return out.str();
+}
+
+TEST(ResultImport, FirstDiameterScopeFillsTheCombinedGraphsAsAWholeImportDoes)
+{
+    const struct {
+        const char* name;
+        std::vector<BlockSpec> blocks;
+    } cases[] = {
+        {"three soil-tip blocks, the first the longest", {{6, 3}, {4, 3}, {5, 3}}},
+        {"a rock-tip first block, soil tips after it", {{4, 0}, {4, 3}}},
+        {"one block", {{5, 3}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = writeFile("scope", plotDataText(c.blocks));
+        TResultGraphs whole;
+        TResultGraphs first;
+        ASSERT_TRUE(whole.Import(path, englishAsd(), false)) << whole.ErrorDetail();
+        ASSERT_TRUE(first.Import(path, englishAsd(), false, TResultGraphs::TScope::FirstDiameter))
+            << first.ErrorDetail();
+        for (ResultGraph g : {ResultGraph::Combine, ResultGraph::CombineD, ResultGraph::CombinedSettle})
+            EXPECT_EQ(drawnContent(whole.Graph(g)), drawnContent(first.Graph(g))) << ResultGraphComponentName(g);
+        EXPECT_EQ(1, first.Graph(ResultGraph::Skin).CurveCount());
+        EXPECT_EQ(whole.SettlementBounds(), first.SettlementBounds());
+    }
+    // Only the first block is read: damage after it is not seen.
+    std::string damaged = plotDataText({{4, 3}, {4, 3}});
+    damaged.replace(damaged.rfind("7 7"), 3, "x 7");
+    TResultGraphs whole;
+    TResultGraphs first;
+    EXPECT_FALSE(whole.Import(writeFile("scope_damaged", damaged), englishAsd(), false));
+    EXPECT_TRUE(first.Import(writeFile("scope_damaged", damaged), englishAsd(), false,
+                             TResultGraphs::TScope::FirstDiameter))
+        << first.ErrorDetail();
+}
+
 TEST(ResultImport, DiameterNamesInSIUseTheUsersDecimalSeparator)
 {
     ImportProject project = englishAsd();
