@@ -42,7 +42,16 @@ bool hasPointRoutine(int type) { return type == kDecomposedRock || type == kWeak
 
 // Nearest whole foot, halves up (layer bottoms, lengths, BS).
 float roundToFoot(float ft) { return std::floor(ft + 0.5f); }
-int wholeFeet(float ft) { return static_cast<int>(ft); }
+// Whole feet of a length within the tables; a length the input ranges keep
+// out (beyond a million feet, or not a number) saturates instead of
+// overflowing the conversion.
+int wholeFeet(float ft)
+{
+    constexpr float kSaturationFt = 1e6f;
+    if (!(std::fabs(ft) < kSaturationFt))
+        return ft > 0.0f ? static_cast<int>(kSaturationFt) : -static_cast<int>(kSaturationFt);
+    return static_cast<int>(ft);
+}
 
 float degreesToRadians(float deg) { return deg * kPi / 180.0f; }
 
@@ -375,16 +384,17 @@ WalkResult walkProfile(ProblemModel& m, const ShaftGeometry& shaft, CapacityRunS
             const float z = walkDepth + static_cast<float>(s);
             const float dz = z - top;
             const float length = z + shaft.ignoredBottomFt + shaft.bellHeightFt;
-            const int index = static_cast<int>(roundToFoot(length));
-            if (index < 1)
+            const float roundedLength = roundToFoot(length);
+            if (roundedLength < 1.0f)
                 continue;
-            if (index > kLengthEntries) {
+            if (!(roundedLength <= static_cast<float>(kLengthEntries))) {
                 if (!run.depthLimitNoted)
                     writeProfileTooLongForShaft(out);
                 run.depthLimitNoted = true;
                 placeLayersWithoutAStep(m);
                 return walk;
             }
+            const int index = static_cast<int>(roundedLength);
 
             // One foot of soil: submerged below the water table.
             const float gamma = interpolateInLayer(layer.unitWeightPcf, dz, thickness);
@@ -491,17 +501,17 @@ float averagedBaseTons(const ProblemModel& m, const ShaftGeometry& shaft, int j,
 {
     const int offset = wholeFeet(shaft.bellHeightFt + shaft.ignoredBottomFt);
     if (shaft.stemDiameterFt < kNoAveragingBelowFt)
-        return m.baseResistanceTons[j + offset];
+        return m.baseResistanceTons.at(j + offset);
     const int j0 = j + offset + 1;
     float weighted = 0.0f;
     float weights = 0.0f;
-    float lastSoilValue = m.baseResistanceTons[j0];
-    const bool soilAtTop = m.soilAboveRock[j0] == 1;
+    float lastSoilValue = m.baseResistanceTons.at(j0);
+    const bool soilAtTop = m.soilAboveRock.at(j0) == 1;
     for (int i = j0; i <= j0 + twoDiameterDepthFt - 1; ++i) {
         const float x = static_cast<float>(i - j0) / static_cast<float>(twoDiameterDepthFt);
         const float w = x <= 0.5f ? 0.6f * x / 0.5f : 0.6f * (2.0f - x) / 1.5f;
-        float value = m.baseResistanceTons[i];
-        if (m.soilAboveRock[i] == 1)
+        float value = m.baseResistanceTons.at(i);
+        if (m.soilAboveRock.at(i) == 1)
             lastSoilValue = value;
         else if (soilAtTop)
             value = lastSoilValue;
@@ -510,7 +520,7 @@ float averagedBaseTons(const ProblemModel& m, const ShaftGeometry& shaft, int j,
     }
     // Fewer than two feet below the tip: nothing to average over.
     if (!(weights > 0.0f))
-        return m.baseResistanceTons[j + offset];
+        return m.baseResistanceTons.at(j + offset);
     return weighted / weights;
 }
 
@@ -650,8 +660,12 @@ ShaftGeometry shaftGeometry(const ProblemModel& model, float stemDiameterFt)
 
 int twoDiameterDepthFt(float baseDiameterFt)
 {
-    const float twoDiameters = 2.0f * baseDiameterFt;
-    return static_cast<int>(twoDiameters * (1.0f + kWholeNumberTolerance));
+    // Two diameters beyond the tables leave no row; the depth saturates there
+    // instead of overflowing the conversion.
+    float twoDiameters = 2.0f * baseDiameterFt * (1.0f + kWholeNumberTolerance);
+    if (!(twoDiameters < static_cast<float>(2 * kLengthEntries)))
+        twoDiameters = static_cast<float>(2 * kLengthEntries);
+    return static_cast<int>(twoDiameters);
 }
 
 float shaftVolumeCuYd(const ShaftGeometry& shaft, float lengthFt)

@@ -2,6 +2,7 @@
 
 #include "engine/default_coefficients.h"
 #include "engine/input_echo.h"
+#include "engine/input_ranges.h"
 #include "engine/run.h"
 
 #include <algorithm>
@@ -142,7 +143,7 @@ void readLayer(Layer& layer, FreeFormatReader& in, int layerNo, float topDepth)
     const std::string name = " OF LAYER " + std::to_string(layerNo);
     in.startGroup();
     const float code = in.readReal("THE SOIL TYPE" + name);
-    const long rounded = std::lround(code);
+    const long long rounded = std::llround(code);
     if (rounded < kSand || rounded > kGravel)
         throw DataReadError(in.lineNumber(), 1, "A SOIL TYPE FROM 1 TO 9" + name,
                             std::to_string(rounded), false);
@@ -406,6 +407,9 @@ int loadInputOrThrow(ProblemModel& model, FreeFormatReader& in, OutputStreams& o
         reportProfileTooDeep(model, deepestFt, out);
         return kRunProfileTooLarge;
     }
+    const int usable = checkWorkingRanges(model, out);
+    if (usable != kRunCompleted)
+        return usable;
 
     applyDefaultCoefficients(model, out);
     applyDefaultNc(model);

@@ -102,8 +102,11 @@ float FreeFormatReader::readReal(const std::string& expected)
 {
     const std::string& token = nextToken(expected);
     double value = 0.0;
-    if (!parseReal(token, value) || std::fabs(value) > std::numeric_limits<float>::max())
+    if (!parseReal(token, value))
         throw DataReadError(lineNumber_, static_cast<int>(next_), expected, token, false);
+    if (std::fabs(value) > static_cast<double>(kLargestUsableMagnitude))
+        throw DataReadError(lineNumber_, static_cast<int>(next_), expected + " (A NUMBER NO LARGER THAN 1E15)",
+                            token, false);
     return static_cast<float>(value);
 }
 

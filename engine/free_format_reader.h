@@ -33,6 +33,11 @@ private:
 // on a new line; values left on a line are ignored; a group that needs more
 // values than its line holds continues on the next line. Values are separated
 // by blanks or tabs; CR LF and LF line ends are both accepted.
+// No value of a data file is larger than this in any of its units (the
+// stiffest modulus, 3e8 kN/m2, is far below it); a larger one is a damaged
+// file. The reader refuses it, so no unit conversion can overflow.
+inline constexpr float kLargestUsableMagnitude = 1e15f;
+
 class FreeFormatReader {
 public:
     explicit FreeFormatReader(std::istream& in) : in_(in) {}
@@ -41,7 +46,8 @@ public:
     void startGroup() { startNewLine_ = true; }
     // The next whole line, without its line end (the title).
     std::string readLine(const std::string& expected);
-    // A real number; `expected` names it in error messages.
+    // A real number no larger than kLargestUsableMagnitude; `expected` names
+    // it in error messages.
     float readReal(const std::string& expected);
     // A whole number (a real numeral with zero fraction, such as 2.0, is accepted).
     int readInteger(const std::string& expected);

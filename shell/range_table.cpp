@@ -5,6 +5,7 @@
 #include "units/number_format.h"
 #include "units/unit_strings.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -19,6 +20,7 @@ constexpr std::int32_t kMaxAnalysedLayers = 29;
 constexpr std::int32_t kLayerTableRows = 20;
 // The diameter limit of the shaft-properties dialog, in the unit shown (30 ft or 30 m).
 constexpr TLimitValue kLargestDiameter{30.0L, 30.0L};
+constexpr TLimitValue kSmallestDiameter{0.5L, 0.15L};
 constexpr TLimitValue kPracticalSmallestDiameter{2.0L, 0.6L};
 constexpr TLimitValue kPracticalLargestDiameter{12.0L, 3.6L};
 constexpr TLimitValue kLongestLowerExclusion{100.0L, 100.0L};
@@ -202,8 +204,8 @@ std::vector<TInputField> buildFields()
                     .rule(error(atLeast(1.0L), atMost(2.0L), "1 LRFD or 2 ASD")));
     b.push_back(project(I::MinDiameter, "Minimum Shaft Diameter, B", "L2",
                         "first stem diameter analysed; the diameter grows by 6 in (0.15 m) up to the maximum")
-                    .rule(error(above(0.0L), atMost(kLargestDiameter),
-                                "a shaft has a diameter; 30 ft or 30 m is the largest the program analyses"))
+                    .rule(error(atLeast(kSmallestDiameter), atMost(kLargestDiameter),
+                                "a drilled shaft is 6 in (0.15 m) to 30 ft or 30 m wide in this program"))
                     .rule(warning(atLeast(kPracticalSmallestDiameter), atMost(kPracticalLargestDiameter),
                                   "drilled shafts are practically 2 to 12 ft (0.6 to 3.6 m) wide")));
     b.push_back(project(I::MaxDiameter, "Maximum Shaft Diameter, B", "L2",
@@ -662,6 +664,21 @@ public:
         if (p_.BellRatio > 1.0L && p_.BellAngle == 0.0L)
             add(TInputId::BellAngle, TSeverity::Error, 0, TLayerRow::None, p_.BellAngle,
                 "greater than 0 deg for a belled shaft", "a bell needs the angle of its roof to have a height");
+        // Height of the widest bell: (Bb - B) / (2 tan angle) on its toe of at
+        // most 6 in (0.15 m).
+        const long double widest = std::max(p_.MinDiameter, p_.MaxDiameter);
+        const long double toe = units_ == kUnitsSI ? 0.15L : 0.5L;
+        if (p_.BellRatio > 1.0L && usable(TInputId::BellRatio, p_.BellRatio) && p_.BellAngle > 0.0L &&
+            usable(TInputId::BellAngle, p_.BellAngle) && profileBottom > 0.0L) {
+            const long double bellHeight =
+                (p_.BellRatio - 1.0L) * widest / (2.0L * std::tan(p_.BellAngle * 3.14159265358979323846L / 180.0L)) +
+                toe;
+            if (bellHeight >= profileBottom)
+                add(TInputId::BellAngle, TSeverity::Error, 0, TLayerRow::None, p_.BellAngle,
+                    "steep enough for the bell of the widest shaft (" + withUnit(bellHeight, lengthUnit) +
+                        " tall) to fit in the profile (" + withUnit(profileBottom, lengthUnit) + ")",
+                    "a bell is drilled within the soil profile");
+        }
         if (usable(TInputId::UpperExclusion, p_.UpperExclusion) && usable(TInputId::LowerExclusion, p_.LowerExclusion) &&
             profileBottom > 0.0L && p_.UpperExclusion + p_.LowerExclusion >= profileBottom)
             add(TInputId::UpperExclusion, TSeverity::Error, 0, TLayerRow::None, p_.UpperExclusion,

@@ -82,6 +82,10 @@ INSTANTIATE_TEST_SUITE_P(
         EntryCase{"diameter at the dialog's limit", I::MinDiameter, 30, kEN, kWarn},
         EntryCase{"diameter beyond the dialog's limit", I::MinDiameter, 30.001L, kEN, kRefuse},
         EntryCase{"zero minimum diameter", I::MinDiameter, 0, kEN, kRefuse},
+        EntryCase{"6 in", I::MinDiameter, 0.5L, kEN, kWarn},
+        EntryCase{"below 6 in", I::MinDiameter, 0.49L, kEN, kRefuse},
+        EntryCase{"0.15 m", I::MinDiameter, 0.15L, kSI, kWarn},
+        EntryCase{"below 0.15 m", I::MinDiameter, 0.14L, kSI, kRefuse},
         EntryCase{"practical minimum", I::MinDiameter, 2, kEN, kAccept},
         EntryCase{"below the practical minimum", I::MinDiameter, 1.9L, kEN, kWarn},
         EntryCase{"practical minimum in SI", I::MinDiameter, 0.6L, kSI, kAccept},
@@ -165,7 +169,7 @@ TEST(CheckEntry, LayerCellsFindTheirFieldBySoilTypeAndColumn)
 
 TEST(RangeText, ShowsTheBandWithoutErrorsOrWithoutWarnings)
 {
-    EXPECT_EQ("0 < x <= 30 ft", InputField(I::MinDiameter).RangeText(kUnitsEnglish, TSeverity::Error));
+    EXPECT_EQ("0.5 <= x <= 30 ft", InputField(I::MinDiameter).RangeText(kUnitsEnglish, TSeverity::Error));
     EXPECT_EQ("2 <= x <= 12 ft", InputField(I::MinDiameter).RangeText(kUnitsEnglish, TSeverity::Warning));
     EXPECT_EQ("0.6 <= x <= 3.6 m", InputField(I::MinDiameter).RangeText(kUnitsSI, TSeverity::Warning));
     EXPECT_EQ("1 <= x <= 3, or 0", InputField(I::BellRatio).RangeText(kUnitsSI, TSeverity::Warning));
@@ -240,6 +244,20 @@ TEST_F(CheckProjectTest, SingleValuesAndRulesAcrossFields)
          },
          {"E Ratio of Base Diameter to Shaft Diameter, Bb/B 0"}},
         {"bell without an angle", [](TProgramData& p, TGridTable&, TGridTable&) { p.BellRatio = 2; },
+         {"E Angle of Bell with Respect to Vertical 0"}},
+        // With its 0.5 ft toe, a bell of (2 - 1) x 6 ft / (2 tan 2.9 deg) = 59.2 ft
+        // fits in 60 ft; at 2.8 deg it is 61.4 ft tall.
+        {"a steep bell that fits",
+         [](TProgramData& p, TGridTable&, TGridTable&) {
+             p.BellRatio = 2;
+             p.BellAngle = 2.9L;
+         },
+         {}},
+        {"a bell taller than the profile",
+         [](TProgramData& p, TGridTable&, TGridTable&) {
+             p.BellRatio = 2;
+             p.BellAngle = 2.8L;
+         },
          {"E Angle of Bell with Respect to Vertical 0"}},
         {"exclusion zones as long as the profile",
          [](TProgramData& p, TGridTable&, TGridTable&) {
