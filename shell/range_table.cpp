@@ -522,7 +522,12 @@ std::optional<BrokenLimit> brokenLimit(const TInputField& field, long double val
     return std::nullopt;
 }
 
-const char* kNotFinite = "a finite number";
+// No value of a data file is larger than this in any of its units; the
+// engine refuses a larger one as a damaged file.
+constexpr long double kLargestUsableMagnitude = 1e15L;
+const char* kNotFinite = "a number no larger than 1E15 in size";
+
+bool usableNumber(long double value) { return std::isfinite(value) && std::fabs(value) <= kLargestUsableMagnitude; }
 
 // ---- the project's values -------------------------------------------------------
 
@@ -625,9 +630,9 @@ TInputProblem problemOf(const TInputField& field, TSeverity severity, std::int32
 void checkValue(const TInputValue& v, std::int32_t units, std::vector<TInputProblem>& problems)
 {
     const TInputField& field = *v.Field;
-    if (!std::isfinite(v.Value)) {
+    if (!usableNumber(v.Value)) {
         problems.push_back(problemOf(field, TSeverity::Error, v.Layer, v.Row, v.Value, units, kNotFinite,
-                                     "the value could not be read as a number"));
+                                     "no quantity of the analysis comes near it; the file may be damaged"));
         return;
     }
     if (field.ZeroMeansNotGiven && v.Value == 0.0L)
@@ -838,7 +843,7 @@ const TInputField* SoilTableField(std::int32_t column)
 
 TEntryVerdict CheckEntry(const TInputField& field, long double value, std::int32_t units)
 {
-    if (!std::isfinite(value))
+    if (!usableNumber(value))
         return {TEntryVerdict::Refuse, field.Name + " must be " + kNotFinite + "."};
     if (field.ZeroMeansNotGiven && value == 0.0L)
         return TEntryVerdict::Accepted();

@@ -139,7 +139,9 @@ INSTANTIATE_TEST_SUITE_P(
         // numbers that are no numbers
         EntryCase{"not a number", I::WaterTableDepth, kNaN, kEN, kRefuse},
         EntryCase{"infinite", I::ShaftModulus, kInf, kEN, kRefuse},
-        EntryCase{"infinite where 0 means not given", I::BellRatio, kInf, kEN, kRefuse}));
+        EntryCase{"infinite where 0 means not given", I::BellRatio, kInf, kEN, kRefuse},
+        EntryCase{"a design load of 1e15 tons", I::DesignLoad, 1e15L, kEN, kAccept},
+        EntryCase{"beyond 1e15 (the engine refuses it)", I::DesignLoad, 1.1e15L, kEN, kRefuse}));
 
 TEST(CheckEntry, MessagesNameTheFieldTheLimitWithItsUnitAndTheReason)
 {
