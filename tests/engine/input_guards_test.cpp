@@ -6,6 +6,7 @@
 #include "engine/run.h"
 
 #include "engine_test_files.h"
+#include "finite_numbers.h"
 
 #include <gtest/gtest.h>
 
@@ -64,21 +65,6 @@ std::string replaced(std::string text, const std::string& from, const std::strin
     const auto at = text.find(from);
     EXPECT_NE(std::string::npos, at) << from;
     return at == std::string::npos ? text : text.replace(at, from.size(), to);
-}
-
-bool hasNonFiniteNumber(const std::string& text)
-{
-    for (const char* word : {"NaN", "nan", "Inf", "inf"}) {
-        for (auto at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) {
-            // "INFORMATION" and the like are words, not numbers.
-            const bool letterBefore = at > 0 && std::isalpha(static_cast<unsigned char>(text[at - 1]));
-            const std::size_t end = at + std::string(word).size();
-            const bool letterAfter = end < text.size() && std::isalpha(static_cast<unsigned char>(text[end]));
-            if (!letterBefore && !letterAfter)
-                return true;
-        }
-    }
-    return false;
 }
 
 struct GuardCase {
