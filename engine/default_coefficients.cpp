@@ -66,7 +66,7 @@ float clayStrengthRatio(float cuPsf)
 
 bool clayAlphaBeyondRule(float cuPsf)
 {
-    return clayStrengthRatio(cuPsf) >= kClayAlphaRuleEndRatio;
+    return clayStrengthRatio(cuPsf) > kClayAlphaRuleEndRatio;
 }
 
 float clayAlphaFromCu(float cuPsf)

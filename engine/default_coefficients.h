@@ -38,7 +38,7 @@ float gravelBetaAtDepth(float depthFt);
 // The rule is published for ψ up to 2.5; beyond it the material may behave as
 // a cohesive intermediate geomaterial, and the published value 0.55 is taken
 // (stored projects and their results rely on it). `clayAlphaBeyondRule` tells
-// where that is the case, so the run can say so.
+// where ψ lies beyond 2.5, so the run can say so.
 float clayAlphaFromCu(float cuPsf);
 
 // ψ = cu / pa at which the α rule ends.
@@ -47,7 +47,7 @@ inline constexpr float kClayAlphaRuleEndRatio = 2.5f;
 // cu / pa (cu in psf).
 float clayStrengthRatio(float cuPsf);
 
-// True when ψ = cu/pa ≥ 2.5, where α is taken beyond the range of the rule.
+// True when ψ = cu/pa > 2.5, where α is taken beyond the range of the rule.
 bool clayAlphaBeyondRule(float cuPsf);
 
 // Bearing capacity factor of clay (cap 9) and shale (cap 7):

@@ -51,14 +51,14 @@ TEST(DefaultCoefficients, ClayAlphaFromUndrainedStrength)
         {2.0f * pa, 0.50f, "cu/pa = 2.0: 0.55 - 0.05"},
         {2.4f * pa, 0.46f, "cu/pa = 2.4: 0.55 - 0.09"},
         {2.49f * pa, 0.451f, "cu/pa = 2.49, just below the end of the rule: 0.55 - 0.099"},
-        {2.5f * pa, 0.55f, "cu/pa = 2.5: beyond the rule the published 0.55"},
+        {2.5f * pa, 0.55f, "cu/pa = 2.5: 0.55 from 2.5 on, as published; the end of the rule, no note"},
         {6000, 0.55f, "cu/pa = 2.83: 0.55"},
         {8000, 0.55f, "cu/pa = 3.78: 0.55"},
     };
     for (const auto& c : cases) {
         EXPECT_NEAR(clayAlphaFromCu(c.cuPsf), c.alpha, 5e-4f) << c.why;
-        // The run notes speak of every value at or beyond the end of the rule.
-        EXPECT_EQ(c.cuPsf >= 2.5f * pa, clayAlphaBeyondRule(c.cuPsf)) << c.why;
+        // The run notes speak of every value beyond the end of the rule.
+        EXPECT_EQ(c.cuPsf > 2.5f * pa, clayAlphaBeyondRule(c.cuPsf)) << c.why;
     }
 }
 
