@@ -7,6 +7,7 @@
 #include "engine/soil_resistance.h"
 #include "engine/strong_rock_trend.h"
 #include "engine/tz_solver.h"
+#include "engine/units.h"
 #include "engine/weak_rock.h"
 
 #include <algorithm>
@@ -24,20 +25,13 @@ constexpr float kDiameterLoopSlackFt = 0.02f;      // the loop runs while D < DI
 constexpr float kSmallShaftToeLimitFt = 3.52f;     // toe height 0.25 ft up to this stem, 0.5 ft above
 constexpr float kSmallToeHeightFt = 0.25f;
 constexpr float kLargeToeHeightFt = 0.5f;
-constexpr float kCuFtPerCuYd = 27.0f;
 constexpr float kSteelFraction = 0.01f;            // one percent of the stem area
-constexpr float kSquareInchesPerSquareFoot = 144.0f;
 constexpr float kConcreteUnitWeightPcf = 150.0f;
-constexpr float kLbPerTon = 2000.0f;
-constexpr float kWaterTonsPerCuFt = 0.0312f;       // 62.4 pcf
-constexpr float kQuarterPi = 0.7854f;
 constexpr float kMinCarriedSideTons = 1e-10f;      // QS carried to the next step at least this
 constexpr float kNoAveragingBelowFt = 1.0f;        // stems under 1 ft use the base at the tip alone
 constexpr float kRockNoteStrengthPsf = 144000.0f;  // 1000 psi
 constexpr float kWholeNumberTolerance = 1e-6f;     // relative: binary rounding below a whole number
 
-bool isRockType(int type) { return type >= kStrongRockSideOrBase && type <= kStrongRockSideAndBase; }
-bool isStrongRock(int type) { return type == kStrongRockSideOrBase || type == kStrongRockSideAndBase; }
 bool hasPointRoutine(int type) { return type == kDecomposedRock || type == kWeakRock; }
 
 // Nearest whole foot, halves up (layer bottoms, lengths, BS).
@@ -53,7 +47,7 @@ int wholeFeet(float ft)
     return static_cast<int>(ft);
 }
 
-float degreesToRadians(float deg) { return deg * kPi / 180.0f; }
+float degreesToRadians(float deg) { return deg * kPiCapacity / kDegreesPerHalfTurn; }
 
 // ---- the walk's own values ----------------------------------------------------
 
@@ -77,7 +71,6 @@ struct RockPointStep {
 // What a rock point routine returns: the shear term that replaces S (psf) and
 // the base resistance of a tip at the step (tons).
 struct RockPointResult {
-    bool available = false;
     float unitSidePsf = 0.0f;
     float baseTons = 0.0f;
 };
@@ -109,7 +102,7 @@ RockPointResult pointResistanceWeakRock(ProblemModel& model, const RockPointStep
     const WeakRockStep rock{step.layerEntry, step.dzFt, step.proposedDepthFt, step.stemDiameterFt,
                             step.diameterRatio};
     const WeakRockPointResult r = weakRockPointOnModel(model, rock, out);
-    return {true, r.unitSidePsf, r.baseResistanceTons};
+    return {r.unitSidePsf, r.baseResistanceTons};
 }
 
 // Decomposed rock / IGM (type 5): unit side resistance and base resistance at a step.
@@ -118,14 +111,7 @@ RockPointResult pointResistanceDecomposedRock(ProblemModel& model, const RockPoi
     const DecomposedRockStep rock{step.layerEntry, step.dzFt, step.depthFt, step.effectiveStressPsf,
                                   step.proposedDepthFt, step.diameterRatio};
     const DecomposedRockPointResult r = decomposedRockPointOnModel(model, rock, out);
-    return {true, r.unitSidePsf, r.baseResistanceTons};
-}
-
-// Resets the running mean of the weak-rock core modulus.
-void resetRunningModulusMean(ProblemModel& model)
-{
-    model.weakRockModulusSamples = 0;
-    model.weakRockModulusSumTsf = 0.0f;
+    return {r.unitSidePsf, r.baseResistanceTons};
 }
 
 // Tip in soil: the t-z settlement solver, three times (curve numbers 1, 2, 3).
@@ -149,14 +135,13 @@ int settlementInSoil(ProblemModel& model, const DesignShaft& shaft, OutputStream
     return 0;
 }
 
-// Tip in strong rock (types 4 and 7): the trend-curve routine. It may replace
-// the shaft's base diameter by the socket diameter. False when not available.
-bool settlementInStrongRock(ProblemModel& model, DesignShaft& shaft, OutputStreams& out)
+// Tip in strong rock (types 4 and 7): the trend-curve routine. It replaces
+// the shaft's base diameter by the socket diameter.
+void settlementInStrongRock(ProblemModel& model, DesignShaft& shaft, OutputStreams& out)
 {
     const TrendDesignShaft trend{shaft.tipLayerEntry, shaft.lengthFt, shaft.stemDiameterFt,
                                  shaft.diameterRatio, shaft.sideTons, shaft.baseTons};
     shaft.baseDiameterFt = runStrongRockTrend(model, out, trend);
-    return true;
 }
 
 // The design shaft as the rock load-settlement routines see it. Its length is
@@ -167,7 +152,7 @@ RockTipShaft rockTipShaft(const ProblemModel& model, const DesignShaft& shaft)
 {
     RockTipShaft tip;
     tip.tipLayerEntry = shaft.tipLayerEntry;
-    tip.shaftLengthFt = model.computationMode == 2 ? model.proposedDepthFt : shaft.lengthFt;
+    tip.shaftLengthFt = model.shaftLengthGiven() ? model.proposedDepthFt : shaft.lengthFt;
     tip.stemDiameterFt = shaft.stemDiameterFt;
     tip.diameterRatio = shaft.diameterRatio;
     tip.ultimateSideTons = shaft.sideTons;
@@ -177,41 +162,26 @@ RockTipShaft rockTipShaft(const ProblemModel& model, const DesignShaft& shaft)
     return tip;
 }
 
-// Tip in decomposed rock (type 5). False when not available.
-bool settlementInDecomposedRock(ProblemModel& model, const DesignShaft& shaft, OutputStreams& out)
-{
-    decomposedRockSettlementOnModel(model, rockTipShaft(model, shaft), out);
-    return true;
-}
-
-// Tip in weak rock (type 6). False when not available.
-bool settlementInWeakRock(ProblemModel& model, const DesignShaft& shaft, OutputStreams& out)
-{
-    weakRockSettlementOnModel(model, rockTipShaft(model, shaft), out);
-    return true;
-}
-
-// Load-settlement curves of the design shaft, by the type of the tip layer.
-// Returns 0, the settlement solver's error flag, or 8 when the routine for the
-// tip is not available.
+// Load-settlement curves of the design shaft, by the type of the tip layer:
+// every soil type and every rock type has its routine. Returns 0, or the
+// settlement solver's error flag (2 or 4), which ends the run.
 int settlementOfDesignShaft(ProblemModel& model, DesignShaft& shaft, OutputStreams& out)
 {
     const int tipType = model.layers[shaft.tipLayerEntry].soilType;
     if (!isRockType(tipType)) {
         const int flag = settlementInSoil(model, shaft, out);
-        if (flag != 0)
+        if (flag != kRunCompleted)
             return flag;
     } else if (isStrongRock(tipType)) {
-        if (!settlementInStrongRock(model, shaft, out))
-            return kCapacityRoutineUnavailable;
+        settlementInStrongRock(model, shaft, out);
     } else if (tipType == kDecomposedRock) {
-        if (!settlementInDecomposedRock(model, shaft, out))
-            return kCapacityRoutineUnavailable;
+        decomposedRockSettlementOnModel(model, rockTipShaft(model, shaft), out);
     }
-    resetRunningModulusMean(model);
-    if (tipType == kWeakRock && !settlementInWeakRock(model, shaft, out))
-        return kCapacityRoutineUnavailable;
-    return 0;
+    // The weak-rock curve starts its modulus mean afresh.
+    resetWeakRockModulusMean(model);
+    if (tipType == kWeakRock)
+        weakRockSettlementOnModel(model, rockTipShaft(model, shaft), out);
+    return kRunCompleted;
 }
 
 // ---- input that cannot be analysed ------------------------------------------------
@@ -317,7 +287,6 @@ void clearLengthTables(ProblemModel& m)
 }
 
 struct WalkResult {
-    int status = kCapacityCompleted;
     int lastIndex = 0;                // last k stored
     int twoDiameterDepthFt = 0;       // L2D after the walk
     float sideAboveWeakRockTons = 0.0f;
@@ -354,13 +323,13 @@ WalkResult walkProfile(ProblemModel& m, const ShaftGeometry& shaft, CapacityRunS
 {
     WalkResult walk;
     walk.twoDiameterDepthFt = shaft.twoDiameterDepthFt;
-    const StepLoading loading{m.loadingType == 2, m.upliftReductionFactor, m.ratio, m.sandEndBearingOption};
+    const StepLoading loading{m.isUplift(), m.upliftReductionFactor, m.ratio, m.sandEndBearingOption};
 
     float effectiveStress = 0.0f;
     float walkDepth = m.topLenFt;
     bool ignoredTopAdded = false;
     bool weakRockSideSet = false;
-    int soilAboveRock = 1;
+    bool soilAboveRock = true;
     float sidePrevious = 0.0f;
     float lrfdPrevious = 0.0f;
 
@@ -416,7 +385,7 @@ WalkResult walkProfile(ProblemModel& m, const ShaftGeometry& shaft, CapacityRunS
 
             float pointBaseTons = 0.0f;
             if (hasPointRoutine(layer.soilType)) {
-                if (m.computationMode == 1)
+                if (m.designLoadGiven())
                     m.proposedDepthFt = (top + layer.bottomDepthFt) / 2.0f + m.topLenFt;
                 RockPointStep rockStep{entry,
                                        z,
@@ -433,10 +402,6 @@ WalkResult walkProfile(ProblemModel& m, const ShaftGeometry& shaft, CapacityRunS
                 const RockPointResult r = layer.soilType == kWeakRock
                                               ? pointResistanceWeakRock(m, rockStep, out)
                                               : pointResistanceDecomposedRock(m, rockStep, out);
-                if (!r.available) {
-                    walk.status = kCapacityRoutineUnavailable;
-                    return walk;
-                }
                 soil.shearTermPsf = r.unitSidePsf;
                 pointBaseTons = r.baseTons;
             }
@@ -448,7 +413,7 @@ WalkResult walkProfile(ProblemModel& m, const ShaftGeometry& shaft, CapacityRunS
             const float sideTons = sidePrevious + side.sideForceTons;
             const float lrfdTons = lrfdPrevious + side.sideForceTons * layer.lrfdSideFactor;
             if (isStrongRock(layer.soilType))
-                soilAboveRock = 0;
+                soilAboveRock = false;
             if (isRockType(layer.soilType))
                 run.lastRockQuPsf = soil.rock.quPsf;
             if (layer.soilType == kWeakRock && !weakRockSideSet) {
@@ -506,12 +471,12 @@ float averagedBaseTons(const ProblemModel& m, const ShaftGeometry& shaft, int j,
     float weighted = 0.0f;
     float weights = 0.0f;
     float lastSoilValue = m.baseResistanceTons.at(j0);
-    const bool soilAtTop = m.soilAboveRock.at(j0) == 1;
+    const bool soilAtTop = m.soilAboveRock.at(j0);
     for (int i = j0; i <= j0 + twoDiameterDepthFt - 1; ++i) {
         const float x = static_cast<float>(i - j0) / static_cast<float>(twoDiameterDepthFt);
         const float w = x <= 0.5f ? 0.6f * x / 0.5f : 0.6f * (2.0f - x) / 1.5f;
         float value = m.baseResistanceTons.at(i);
-        if (m.soilAboveRock.at(i) == 1)
+        if (m.soilAboveRock.at(i))
             lastSoilValue = value;
         else if (soilAtTop)
             value = lastSoilValue;
@@ -536,7 +501,7 @@ CapacityRow capacityRow(const ProblemModel& m, const ShaftGeometry& shaft, int j
     const Layer& tipLayer = m.layers[layerEntryContaining(m, row.lengthFt)];
     float lrfdBase = tipLayer.lrfdTipFactor * base;
     float fsBase = m.fsBase;
-    if (m.loadingType == 2) {
+    if (m.isUplift()) {
         // Uplift: the shaft's own weight, buoyant below the water table,
         // takes the place of the base resistance.
         const float buoyancy = row.lengthFt > m.waterTableDepthFt
@@ -573,15 +538,13 @@ int analyseDiameter(ProblemModel& m, float stemDiameterFt, int blockCount, Capac
                     OutputStreams& out)
 {
     const DiameterCapacity c = capacityOfDiameter(m, stemDiameterFt, run, out);
-    if (c.status != kCapacityCompleted)
-        return c.status;
     const std::vector<CapacityRow>& rows = c.rows;
 
-    if (m.computationMode == 2 || !c.designReached)
+    if (m.shaftLengthGiven() || !c.designReached)
         writeRowsAtOutputIncrement(out.report, m, c.shaft, rows);
-    if (m.computationMode == 1 && !c.designReached) {
+    if (m.designLoadGiven() && !c.designReached) {
         writeNeedAnotherSoilLayer(out);
-        return kCapacityNeedAnotherSoilLayer;
+        return kRunNeedAnotherSoilLayer;
     }
 
     if (!rows.empty()) {
@@ -620,11 +583,11 @@ int analyseDiameter(ProblemModel& m, float stemDiameterFt, int blockCount, Capac
     }
 
     writePlotBlock(out.plot, m, blockCount, rows);
-    if (m.computationMode == 2 && (rows.empty() || rows.back().lengthFt < m.proposedDepthFt))
+    if (m.shaftLengthGiven() && (rows.empty() || rows.back().lengthFt < m.proposedDepthFt))
         writeProposedDepthNotReachedNote(out.console);
     if (m.curveCount < 2 && !rows.empty())
         writeRockLoadSettlementTable(out.report, m);
-    return kCapacityCompleted;
+    return kRunCompleted;
 }
 
 }  // namespace
@@ -641,18 +604,18 @@ ShaftGeometry shaftGeometry(const ProblemModel& model, float stemDiameterFt)
     g.belled = model.ratio > 0.0f && model.bellAngleDeg > 0.0f;
     g.baseDiameterFt = g.belled ? model.ratio * d : d;
     const float db = g.baseDiameterFt;
-    g.stemAreaFt2 = kPi * d * d / 4.0f;
-    g.baseAreaFt2 = kPi * db * db / 4.0f;
+    g.stemAreaFt2 = kPiCapacity * d * d / 4.0f;
+    g.baseAreaFt2 = kPiCapacity * db * db / 4.0f;
     if (g.belled) {
         g.toeHeightFt = d <= kSmallShaftToeLimitFt ? kSmallToeHeightFt : kLargeToeHeightFt;
         g.bellHeightFt = (db - d) / (2.0f * std::tan(degreesToRadians(model.bellAngleDeg))) + g.toeHeightFt;
         // Frustum of the bell on a cylindrical toe.
-        const float frustum = kPi * (g.bellHeightFt - g.toeHeightFt) / 3.0f *
+        const float frustum = kPiCapacity * (g.bellHeightFt - g.toeHeightFt) / 3.0f *
                               (d * d / 4.0f + db * db / 4.0f + d * db / 4.0f);
         g.bellVolumeCuYd = (frustum + g.toeHeightFt * g.baseAreaFt2) / kCuFtPerCuYd;
     }
-    g.perimeterFt = kPi * d;
-    g.steelAreaIn2 = kPi * d * d * kSteelFraction / 4.0f * kSquareInchesPerSquareFoot;
+    g.perimeterFt = kPiCapacity * d;
+    g.steelAreaIn2 = kPiCapacity * d * d * kSteelFraction / 4.0f * kSqInPerSqFt;
     g.ignoredBottomFt = roundToFoot(model.bsFt);
     g.twoDiameterDepthFt = twoDiameterDepthFt(db);
     return g;
@@ -704,13 +667,10 @@ DiameterCapacity capacityOfDiameter(ProblemModel& m, float stemDiameterFt, Capac
 
     clearLengthTables(m);
     const WalkResult walk = walkProfile(m, shaft, run, out);
-    c.status = walk.status;
     c.twoDiameterDepthFt = walk.twoDiameterDepthFt;
     c.sideAboveWeakRockTons = walk.sideAboveWeakRockTons;
     c.lastPointDepthFt = walk.lastPointDepthFt;
     c.lastPointEffectiveStressPsf = walk.lastPointEffectiveStressPsf;
-    if (walk.status != kCapacityCompleted)
-        return c;
 
     // Rows: from just below the ignored top, bell and bottom lengths down to
     // where two base diameters of soil remain below the base.
@@ -724,18 +684,18 @@ DiameterCapacity capacityOfDiameter(ProblemModel& m, float stemDiameterFt, Capac
         const CapacityRow row = capacityRow(m, shaft, j, walk.twoDiameterDepthFt);
         const PrintedRow printed = printedRow(row, style);
         writeRow(out.console, printed, style);
-        if (m.computationMode == 1)
+        if (m.designLoadGiven())
             writeRow(out.report, printed, style);
         c.rows.push_back(row);
-        if (m.computationMode == 1 && m.designLoadTons < allowableCapacityTons(m, row)) {
+        if (m.designLoadGiven() && m.designLoadTons < allowableCapacityTons(m, row)) {
             c.designReached = true;
             c.tipLayerEntry = layerEntryContaining(m, row.lengthFt);
             break;
         }
-        if (m.computationMode == 2 && m.proposedDepthFt <= row.lengthFt) {
+        if (m.shaftLengthGiven() && m.proposedDepthFt <= row.lengthFt) {
             c.designReached = true;
             c.tipLayerEntry = layerEntryContaining(m, row.lengthFt);
-            resetRunningModulusMean(m);
+            resetWeakRockModulusMean(m);
             break;
         }
     }
@@ -747,14 +707,14 @@ DiameterCapacity capacityOfDiameter(ProblemModel& m, float stemDiameterFt, Capac
 int analyseCapacity(ProblemModel& model, OutputStreams& out)
 {
     if (!shaftInputUsable(model, out))
-        return kCapacityInvalidInput;
+        return kRunDataFileUnreadable;
 
     const std::vector<float> diameters = stemDiametersFt(model.dStartFt, model.diaLimFt);
     const int blockCount = static_cast<int>(diameters.size());
     CapacityRunState run;
     for (float d : diameters) {
         const int status = analyseDiameter(model, d, blockCount, run, out);
-        if (status != kCapacityCompleted)
+        if (status != kRunCompleted)
             return status;
     }
 
@@ -763,7 +723,7 @@ int analyseCapacity(ProblemModel& model, OutputStreams& out)
     if (model.layerCount > 0 && model.fileLayer(model.layerCount).soilType == kShale &&
         run.lastRockQuPsf < kRockNoteStrengthPsf)
         writeRockNote(out.report);
-    return kCapacityCompleted;
+    return kRunCompleted;
 }
 
 }  // namespace dravik::engine

@@ -8,18 +8,14 @@
 // Internal units: ft, tons, psf; the report converts at print time.
 #pragma once
 
+#include "engine/result_codes.h"
+
 #include <vector>
 
 namespace dravik::engine {
 
 struct ProblemModel;
 struct OutputStreams;
-
-// Result codes of the capacity analysis (the run's return value).
-inline constexpr int kCapacityCompleted = 0;
-inline constexpr int kCapacityNeedAnotherSoilLayer = 3;   // design load not reached in the profile
-inline constexpr int kCapacityInvalidInput = 6;           // shaft or safety values that cannot be analysed
-inline constexpr int kCapacityRoutineUnavailable = 8;     // a layer type or tip without its routine
 
 // Geometry of the current stem diameter (π = 3.142).
 struct ShaftGeometry {
@@ -93,7 +89,6 @@ struct CapacityRunState {
 
 // The walk and the rows of one stem diameter.
 struct DiameterCapacity {
-    int status = kCapacityCompleted;
     ShaftGeometry shaft;
     std::vector<CapacityRow> rows;
     bool designReached = false;     // mode 1: design load carried; mode 2: proposed depth reached
@@ -110,10 +105,11 @@ struct DiameterCapacity {
 DiameterCapacity capacityOfDiameter(ProblemModel& model, float stemDiameterFt, CapacityRunState& run,
                                     OutputStreams& out);
 
-// Runs the capacity analysis of one problem. Returns 0, or 3 after "NEED
-// ANOTHER SOIL LAYER", 6 for shaft values that cannot be analysed, 8 when a
-// layer type or tip condition has no routine, or the settlement solver's
-// error flag (2 or 4).
+// Runs the capacity analysis of one problem. Returns kRunCompleted,
+// kRunNeedAnotherSoilLayer after "NEED ANOTHER SOIL LAYER",
+// kRunDataFileUnreadable for shaft values that cannot be analysed, or the
+// settlement solver's error flag (kRunTzStationBeyondStrengthCurve or
+// kRunTzShaftBeyondStrengthCurve).
 int analyseCapacity(ProblemModel& model, OutputStreams& out);
 
 }  // namespace dravik::engine

@@ -4,6 +4,7 @@
 #include "engine/input_echo.h"
 #include "engine/input_ranges.h"
 #include "engine/run.h"
+#include "engine/units.h"
 
 #include <algorithm>
 #include <cmath>
@@ -28,14 +29,13 @@ std::string boundaryPlace(bool top, int layerNo)
 
 float& boundary(BoundaryPair& pair, bool top) { return top ? pair.top : pair.bottom; }
 
-bool isGravel(int soilType) { return soilType == kGravellySand || soilType == kGravel; }
 
 // ---- reading ---------------------------------------------------------------
 
 void readProjectValues(ProblemModel& model, FreeFormatReader& in)
 {
     in.startGroup();
-    model.unitSystem = in.readInteger("THE UNIT SYSTEM (1 ENGLISH, 2 SI)") == 2 ? "SI" : "EN";
+    model.unitSystem = in.readInteger("THE UNIT SYSTEM (1 ENGLISH, 2 SI)") == kSiUnits ? "SI" : "EN";
 
     in.startGroup();
     model.computationMode = in.readInteger("THE COMPUTATION MODE (1 OR 2)");
@@ -223,7 +223,7 @@ void reportProfileTooDeep(const ProblemModel& model, float deepestFt, OutputStre
     const bool si = model.isSI();
     toConsoleNotesAndReport(out, [&](FixedFormatWriter& w) {
         w.blankLines(2).line(kErrorBanner);
-        w.text("     THE SOIL PROFILE IS").f(si ? deepestFt / kMetreToFt : deepestFt, 9, 1)
+        w.text("     THE SOIL PROFILE IS").f(si ? deepestFt / kFtPerM : deepestFt, 9, 1)
             .text(si ? " M" : " FT").text(" DEEP; SHAFT LENGTHS UP TO ")
             .text(si ? "152.4 M" : "500 FT").line(" CAN BE ANALYSED.");
         w.line("     THE ANALYSIS WAS NOT RUN.").blankLines(2);
@@ -240,20 +240,20 @@ void scale(BoundaryPair& pair, float factor)
 
 void convertSiToInternal(ProblemModel& model)
 {
-    model.designLoadTons *= kKnToTons;
-    model.waterTableDepthFt *= kMetreToFt;
-    model.proposedDepthFt *= kMetreToFt;
-    model.dStartFt *= kMetreToFt;
-    model.diaLimFt *= kMetreToFt;
-    model.topLenFt *= kMetreToFt;
-    model.bsFt *= kMetreToFt;
+    model.designLoadTons *= kTonsPerKn;
+    model.waterTableDepthFt *= kFtPerM;
+    model.proposedDepthFt *= kFtPerM;
+    model.dStartFt *= kFtPerM;
+    model.diaLimFt *= kFtPerM;
+    model.topLenFt *= kFtPerM;
+    model.bsFt *= kFtPerM;
     for (int k = 1; k <= model.layerCount; ++k) {
         Layer& layer = model.fileLayer(k);
-        layer.topDepthFt *= kMetreToFt;
-        layer.bottomDepthFt *= kMetreToFt;
-        scale(layer.unitWeightPcf, kKnPerCubicMetreToPcf);
+        layer.topDepthFt *= kFtPerM;
+        layer.bottomDepthFt *= kFtPerM;
+        scale(layer.unitWeightPcf, kPcfPerKnPerCuM);
         for (BoundaryPair* p : {&layer.cuPsf, &layer.maxSideFrictionPsf, &layer.maxEndBearingPsf})
-            scale(*p, kKpaToPsf);
+            scale(*p, kPsfPerKpa);
     }
 }
 
@@ -262,17 +262,17 @@ void convertSiRockValues(ProblemModel& model)
 {
     for (int k = 1; k <= model.layerCount; ++k) {
         Layer& layer = model.fileLayer(k);
-        scale(layer.rockQuPsf, kKpaToPsf);
-        scale(layer.concreteQuPsf, kKpaToPsf);
-        scale(layer.discontinuitySpacingFt, kMetreToFt);
-        scale(layer.discontinuityThicknessFt, kMetreToFt);
-        scale(layer.socketDiameterFt, kMetreToFt);
+        scale(layer.rockQuPsf, kPsfPerKpa);
+        scale(layer.concreteQuPsf, kPsfPerKpa);
+        scale(layer.discontinuitySpacingFt, kFtPerM);
+        scale(layer.discontinuityThicknessFt, kFtPerM);
+        scale(layer.socketDiameterFt, kFtPerM);
     }
 }
 
 void convertModuliToTsf(ProblemModel& model)
 {
-    const float factor = model.isSI() ? kKpaToTsf : kPsiToTsf;
+    const float factor = model.isSI() ? kTsfPerKpa : kTsfPerPsi;
     model.ecTsf = model.ecAsRead * factor;
     for (int k = 1; k <= model.layerCount; ++k) {
         scale(model.fileLayer(k).elasticModulusTsf, factor);
@@ -316,7 +316,7 @@ void applyDefaultCoefficients(ProblemModel& model, OutputStreams& out)
         if (layer.coefficient.top >= kCoefficientGivenThreshold
             || layer.coefficient.bottom >= kCoefficientGivenThreshold)
             continue;
-        layer.coefficientDefaulted = 1;
+        layer.coefficientDefaulted = true;
         if (layer.soilType == kClay || layer.soilType == kShale) {
             layer.coefficient.top = clayAlphaFromCu(layer.cuPsf.top);
             layer.coefficient.bottom = clayAlphaFromCu(layer.cuPsf.bottom);
@@ -389,7 +389,7 @@ int loadInputOrThrow(ProblemModel& model, FreeFormatReader& in, OutputStreams& o
         topDepth = layer.bottomDepthFt;
     }
 
-    if (model.computationMode == 2 && model.layerCount > 0
+    if (model.shaftLengthGiven() && model.layerCount > 0
         && model.proposedDepthFt > model.fileLayer(model.layerCount).bottomDepthFt)
         writeTwoDiameterWarning(out);
 

@@ -21,14 +21,6 @@ int loadInput(ProblemModel& model, std::istream& data, OutputStreams& out);
 // opened.
 void reportDataFileMissing(const std::string& path, OutputStreams& out);
 
-// Conversion of SI input to the internal units.
-inline constexpr float kMetreToFt = 3.2808f;
-inline constexpr float kKnToTons = 0.1124f;
-inline constexpr float kKnPerCubicMetreToPcf = 6.3659f;
-inline constexpr float kKpaToPsf = 20.885f;
-// Moduli to tsf.
-inline constexpr float kPsiToTsf = 144.0f / 2000.0f;
-inline constexpr float kKpaToTsf = 20.885f / 2000.0f;
 // A limit below this is "no limit".
 inline constexpr float kNoLimitThreshold = 1e-10f;
 inline constexpr float kNoLimit = 1e10f;

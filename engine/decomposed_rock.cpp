@@ -1,6 +1,7 @@
 #include "engine/decomposed_rock.h"
 
 #include "engine/output_streams.h"
+#include "engine/units.h"
 #include "engine/weak_rock.h"
 
 #include <algorithm>
@@ -9,14 +10,6 @@
 namespace dravik::engine {
 
 namespace {
-
-constexpr float kIgmAtmosphericPressurePsf = 2115.7f;   // pa
-constexpr float kIgmWaterUnitWeightPcf = 62.4f;
-constexpr float kIgmPi = 3.1416f;
-constexpr float kIgmPoundsInTon = 2000.0f;
-constexpr float kIgmInchesInFoot = 12.0f;
-constexpr float kIgmFeetInMetre = 3.2808f;
-constexpr float kIgmKilonewtonsInTon = 8.896f;
 
 // Poisson's ratio of the geomaterial in the settlement solution (the value
 // entered with the layer is not used).
@@ -94,7 +87,7 @@ IgmStress igmEffectiveStress(const IgmStressInput& in)
         s.midDepthFt = layer.bottomDepthFt - thickness / 2.0f;
     }
     if (in.waterTableDepthFt <= s.midDepthFt)
-        s.porePressurePsf = (s.midDepthFt - in.waterTableDepthFt) * kIgmWaterUnitWeightPcf;
+        s.porePressurePsf = (s.midDepthFt - in.waterTableDepthFt) * kWaterUnitWeightPcf;
     s.effectiveStressPsf = s.totalStressAtMidPsf - s.porePressurePsf;
 
     // Within two diameters below the shaft the walk's own stress at its point
@@ -116,7 +109,7 @@ IgmStrength igmStrengthFromBlowCount(float blowCount, float effectiveStressPsf)
         addGuard(g.guards, DecomposedRockGuard::NegativeBlowCount);
         g.blowCount = 0.0f;
     }
-    const float pa = kIgmAtmosphericPressurePsf;
+    const float pa = kAtmosphericPressureRockPsf;
     g.preconsolidationPsf = 0.2f * g.blowCount * pa;
     g.frictionAngleRad = std::atan(std::pow(
         g.blowCount / (12.2f + 20.3f * std::max(effectiveStressPsf, 0.0f) / pa), 0.34f));
@@ -153,8 +146,8 @@ DecomposedRockPointResult decomposedRockPoint(const DecomposedRockPointInput& in
         addGuard(r.guards, DecomposedRockGuard::ZeroSocketDiameter);
         r.baseDiameterFt = in.firstStemDiameterFt;
     }
-    r.baseResistanceTons = kIgmPi * r.strength.unitBasePsf * r.baseDiameterFt * r.baseDiameterFt / 4.0f /
-                           kIgmPoundsInTon;
+    r.baseResistanceTons = kPiRock * r.strength.unitBasePsf * r.baseDiameterFt * r.baseDiameterFt / 4.0f /
+                           kLbPerTon;
     return r;
 }
 
@@ -190,7 +183,7 @@ DecomposedRockSettlement decomposedRockSettlement(const DecomposedRockSettlement
 
     // Soil modulus and its variation with depth.
     if (in.modulusTsf.bottom > kMinGivenModulusTsf) {
-        s.modulusPsf = in.modulusTsf.bottom * kIgmPoundsInTon;
+        s.modulusPsf = in.modulusTsf.bottom * kLbPerTon;
         s.rho = (in.modulusTsf.top + in.modulusTsf.bottom) / 2.0f / in.modulusTsf.bottom;
     } else {
         if (in.modulusTsf.top > kMinGivenModulusTsf)
@@ -206,11 +199,11 @@ DecomposedRockSettlement decomposedRockSettlement(const DecomposedRockSettlement
 
     // Elastic compressible pile (Randolph and Wroth 1978): stiffness ratio λ,
     // ζ = ln(rm/r0), pile compressibility μL, head compliance P.
-    s.sideLoadLb = kIgmPoundsInTon * in.ultimateSideTons;
-    s.ultimateLoadLb = kIgmPi * s.strength.unitBasePsf * d * d / 4.0f + s.sideLoadLb;
+    s.sideLoadLb = kLbPerTon * in.ultimateSideTons;
+    s.ultimateLoadLb = kPiRock * s.strength.unitBasePsf * d * d / 4.0f + s.sideLoadLb;
     bool solved = s.modulusPsf > 0.0f && in.shaftModulusTsf > 0.0f && r > 0.0f && d > 0.0f;
     if (solved) {
-        s.lambda = 2.6f * (in.shaftModulusTsf * kIgmPoundsInTon) / s.modulusPsf;
+        s.lambda = 2.6f * (in.shaftModulusTsf * kLbPerTon) / s.modulusPsf;
         const float influence = 2.0f * r * (0.25f + 2.5f * (2.5f * s.rho * (1.0f - nu) - 0.25f));
         solved = influence > 1.0f;
         if (solved)
@@ -221,8 +214,8 @@ DecomposedRockSettlement decomposedRockSettlement(const DecomposedRockSettlement
         s.tanhMuL = std::tanh(s.muL);
         const float t = s.tanhMuL;
         s.headCompliance = 4.0f * (1.0f + nu) *
-                           (1.0f + 8.0f * t * r / (2.5f * kIgmPi * (1.0f - nu) * s.lambda * s.muL)) /
-                           (16.0f / (1.0f - nu) + 4.0f * kIgmPi * s.rho * t * r / (s.zeta * s.muL));
+                           (1.0f + 8.0f * t * r / (2.5f * kPiRock * (1.0f - nu) * s.lambda * s.muL)) /
+                           (16.0f / (1.0f - nu) + 4.0f * kPiRock * s.rho * t * r / (s.zeta * s.muL));
         const float tipShare = s.headCompliance / (2.5f * (1.0f + nu) * (1.0f - nu) * std::cosh(s.muL));
         solved = tipShare < 1.0f && isUsable(s.headCompliance);
         if (solved)
@@ -248,12 +241,12 @@ DecomposedRockSettlement decomposedRockSettlement(const DecomposedRockSettlement
     std::array<float, 15> movementFt{};
     for (int k = 1; k <= 10; ++k) {
         movementFt[static_cast<std::size_t>(k - 1)] = w1 * static_cast<float>(k) / 10.0f;
-        loadTons[static_cast<std::size_t>(k - 1)] = q1 * static_cast<float>(k) / 10.0f / kIgmPoundsInTon;
+        loadTons[static_cast<std::size_t>(k - 1)] = q1 * static_cast<float>(k) / 10.0f / kLbPerTon;
     }
     for (int k = 11; k <= 14; ++k) {
         const float share = static_cast<float>(k - 10) / 4.0f;
         movementFt[static_cast<std::size_t>(k - 1)] = w1 + s.extraMovementFt * share;
-        loadTons[static_cast<std::size_t>(k - 1)] = (q1 + (s.ultimateLoadLb - q1) * share) / kIgmPoundsInTon;
+        loadTons[static_cast<std::size_t>(k - 1)] = (q1 + (s.ultimateLoadLb - q1) * share) / kLbPerTon;
     }
     movementFt[14] = 1.2f * (w1 + s.extraMovementFt);
     loadTons[14] = loadTons[13];
@@ -264,8 +257,8 @@ DecomposedRockSettlement decomposedRockSettlement(const DecomposedRockSettlement
             s.rows = {};
             return s;
         }
-        s.rows[k].topMovement = in.si ? movementFt[k] / kIgmFeetInMetre : movementFt[k] * kIgmInchesInFoot;
-        s.rows[k].topLoad = in.si ? loadTons[k] * kIgmKilonewtonsInTon : loadTons[k];
+        s.rows[k].topMovement = in.si ? movementFt[k] / kFtPerM : movementFt[k] * kInPerFt;
+        s.rows[k].topLoad = in.si ? loadTons[k] * kKnPerTon : loadTons[k];
     }
     s.curveFormed = true;
     return s;
@@ -347,9 +340,9 @@ DecomposedRockSettlement decomposedRockSettlementOnModel(ProblemModel& model, co
     DecomposedRockSettlement s = decomposedRockSettlement(in);
     for (std::size_t k = 0; k < s.rows.size(); ++k) {
         LoadSettlementPoint& p = model.rockLoadSettlement()[k];
-        p.topLoadTons = s.rows[k].topLoad;
-        p.topMovementIn = s.rows[k].topMovement;
-        p.tipMovementIn = 0.0f;
+        p.topLoad = s.rows[k].topLoad;
+        p.topMovement = s.rows[k].topMovement;
+        p.tipMovement = 0.0f;
     }
     writeLoadSettlementHeading(out.report);
     writeDecomposedRockGuardNotes(s.guards, out);

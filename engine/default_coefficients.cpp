@@ -46,7 +46,7 @@ float sandBetaAtDepth(float depthFt, float blowCount)
 
 float gravellySandBetaAtDepth(float depthFt)
 {
-    const float depthM = kFeetToMetres * std::max(depthFt, 0.0f);
+    const float depthM = kMPerFt * std::max(depthFt, 0.0f);
     const float beta = kGravellySandBetaIntercept
         - kGravellySandBetaSlope * std::pow(depthM, kGravellySandBetaExponent);
     return std::clamp(beta, kDefaultCoefficientMin, kGravellySandBetaMax);
@@ -54,7 +54,7 @@ float gravellySandBetaAtDepth(float depthFt)
 
 float gravelBetaAtDepth(float depthFt)
 {
-    const float depthM = kFeetToMetres * std::max(depthFt, 0.0f);
+    const float depthM = kMPerFt * std::max(depthFt, 0.0f);
     const float beta = kGravelBetaFactor * std::exp(-kGravelBetaDecayPerMetre * depthM);
     return std::clamp(beta, kDefaultCoefficientMin, kGravelBetaMax);
 }

@@ -6,10 +6,10 @@
 // Depths in ft, stresses in psf. Each function returns the limited value.
 #pragma once
 
+#include "engine/units.h"
+
 namespace dravik::engine {
 
-inline constexpr float kAtmosphericPressurePsf = 2116.8f;  // pa
-inline constexpr float kFeetToMetres = 0.3048f;
 
 // Limits of a defaulted coefficient (sand β, and the floor of every layer).
 inline constexpr float kDefaultCoefficientMin = 0.25f;

@@ -1,6 +1,7 @@
 #include "engine/input_echo.h"
 
 #include "engine/data_input.h"
+#include "engine/units.h"
 
 #include <string>
 
@@ -55,11 +56,6 @@ constexpr const char* kLabelLrfdSide = "LRFD RESISTANCE FACTOR (SIDE FRICTION)  
 constexpr const char* kLabelLrfdTip = "LRFD RESISTANCE FACTOR (TIP RESISTANCE)           =";
 
 bool isSoilFile(int soilType) { return soilType >= kSand && soilType <= kShale; }
-bool isGravel(int soilType) { return soilType == kGravellySand || soilType == kGravel; }
-bool isStrongRock(int soilType)
-{
-    return soilType == kStrongRockSideOrBase || soilType == kStrongRockSideAndBase;
-}
 
 const char* layerTypeName(int soilType)
 {
@@ -95,9 +91,9 @@ struct EchoValues {
 EchoValues echoValues(const ProblemModel& model, const Layer& layer, bool top)
 {
     const bool si = model.isSI();
-    const float stress = si ? kKpaToPsf : 1.0f;
-    const float weight = si ? kKnPerCubicMetreToPcf : 1.0f;
-    const float length = si ? kMetreToFt : 1.0f;
+    const float stress = si ? kPsfPerKpa : 1.0f;
+    const float weight = si ? kPcfPerKnPerCuM : 1.0f;
+    const float length = si ? kFtPerM : 1.0f;
     auto at = [top](const BoundaryPair& p) { return top ? p.top : p.bottom; };
     EchoValues v{};
     v.coefficient = at(layer.coefficient);
@@ -198,7 +194,7 @@ void writeLoadingEcho(const ProblemModel& model, OutputStreams& out)
 {
     const bool si = model.isSI();
     auto head = [&](FixedFormatWriter& w) {
-        if (model.computationMode == 1) {
+        if (model.designLoadGiven()) {
             w.blankLines(2).text("     TOTAL LOAD =").f(model.designLoadTons, 10, 1)
                 .line(si ? " KN" : " TONS");
             w.line("     ------------").blankLines(2);
@@ -209,7 +205,7 @@ void writeLoadingEcho(const ProblemModel& model, OutputStreams& out)
         }
     };
     auto uplift = [&](FixedFormatWriter& w) {
-        if (model.loadingType == 2) {
+        if (model.isUplift()) {
             w.text("     REDUCTION FACTOR APPLIED FOR UPLIFT FRICTION =")
                 .f(model.upliftReductionFactor, 6, 3).endl();
             w.blanks(5).line(std::string(46, '-')).blankLines(2);

@@ -33,7 +33,6 @@ inline constexpr int kLayerEntries = 30;       // entry 1 = ground surface
 inline constexpr int kMaxLayers = kLayerEntries - 1;
 inline constexpr int kLengthEntries = 500;     // per-foot results, 1 … 500 ft
 inline constexpr float kMaxProfileDepthFt = static_cast<float>(kLengthEntries);
-inline constexpr float kPi = 3.142f;           // π as used by the capacity analysis
 
 // A fixed array indexed from 1 to N.
 template <typename T, int N>
@@ -84,9 +83,41 @@ enum SoilType : int {
     kGravel = 9,
 };
 
+// Rock and intermediate geomaterial: strong rock (4 and 7), decomposed rock
+// (5) and weak rock (6). Their strength comes from rock values, and their side
+// resistance acts on the socket.
+constexpr bool isRockType(int soilType)
+{
+    return soilType >= kStrongRockSideOrBase && soilType <= kStrongRockSideAndBase;
+}
+// Strong rock, with either side friction or end bearing (4) or both (7).
+constexpr bool isStrongRock(int soilType)
+{
+    return soilType == kStrongRockSideOrBase || soilType == kStrongRockSideAndBase;
+}
+// Gravelly sand and gravel: β from their own depth rules.
+constexpr bool isGravel(int soilType) { return soilType == kGravellySand || soilType == kGravel; }
+// Sand and the gravels: granular soils, β or K methods and the sand tip rules.
+constexpr bool isGranular(int soilType) { return soilType == kSand || isGravel(soilType); }
+
 // Sand: which coefficient the layer gives.
 inline constexpr int kSandKGiven = 1;
 inline constexpr int kSandBetaGiven = 2;
+
+// Unit systems of the data file.
+inline constexpr int kEnglishUnits = 1;
+inline constexpr int kSiUnits = 2;
+// Computation modes.
+inline constexpr int kDesignLoadGiven = 1;     // the analysis finds the length that carries the design load
+inline constexpr int kShaftLengthGiven = 2;    // the analysis evaluates the proposed shaft length
+// Types of loading.
+inline constexpr int kCompression = 1;
+inline constexpr int kUplift = 2;
+// Design methods; any other value than LRFD is taken as ASD.
+inline constexpr int kLrfd = 1;
+inline constexpr int kAsd = 2;
+// End-bearing option for sands: reduce the base of shallow and wide bases.
+inline constexpr int kReduceSandEndBearing = 1;
 
 // One layer of the profile. Fields its soil type does not use stay zero.
 // Values are in the internal units once the data input has finished; the
@@ -120,7 +151,7 @@ struct Layer {
     int kBetaSwitch = 0;                     // sand: 1 K given, 2 β given; 2 for gravels
     float lrfdSideFactor = 0.0f;
     float lrfdTipFactor = 0.0f;
-    int coefficientDefaulted = 0;            // 1 when K/β/α was filled in by the engine
+    bool coefficientDefaulted = false;       // K/β/α filled in by the engine
 };
 
 using LayerArray = OneBasedArray<Layer, kLayerEntries>;
@@ -128,12 +159,15 @@ using LayerArray = OneBasedArray<Layer, kLayerEntries>;
 // Entry of the layer arrays that holds layer k (1-based) of the data file.
 constexpr int layerEntryOf(int fileLayer) { return fileLayer + 1; }
 
-// One point of a load-settlement curve.
+// One point of a load-settlement curve, in the output units of the run: loads
+// in tons and movements in in (English), kN and m (SI). The routines that fill
+// a table convert to these units as they finish it; the report and the
+// plot-data file print them as they stand.
 struct LoadSettlementPoint {
-    float topLoadTons = 0.0f;
-    float topMovementIn = 0.0f;
-    float tipLoadTons = 0.0f;
-    float tipMovementIn = 0.0f;
+    float topLoad = 0.0f;
+    float topMovement = 0.0f;
+    float tipLoad = 0.0f;
+    float tipMovement = 0.0f;
 };
 using LoadSettlementTable = std::array<LoadSettlementPoint, 15>;
 
@@ -141,12 +175,12 @@ struct ProblemModel {
     // ---- project values -------------------------------------------------
     std::string title;               // first 72 characters of line 1
     std::string unitSystem = "EN";   // "EN" or "SI"
-    int computationMode = 0;         // 1 design load given, 2 shaft length given
-    int loadingType = 0;             // 1 compression, 2 uplift
+    int computationMode = 0;         // kDesignLoadGiven or kShaftLengthGiven
+    int loadingType = 0;             // kCompression or kUplift
     float upliftReductionFactor = 0.0f;
     float outputIncrement = 0.0f;    // in the length unit of the run (not converted)
-    int sandEndBearingOption = 0;    // 1 = reduce sand/gravel base for shallow and wide bases
-    int designMethod = 0;            // 1 LRFD, otherwise ASD
+    int sandEndBearingOption = 0;    // kReduceSandEndBearing: reduce sand/gravel bases, shallow and wide
+    int designMethod = 0;            // kLrfd, otherwise ASD
     float dStartFt = 0.0f;           // first stem diameter of the search
     float diaLimFt = 0.0f;           // last stem diameter of the search
     float ratio = 0.0f;              // base / stem diameter; 0 = straight shaft
@@ -161,7 +195,6 @@ struct ProblemModel {
     float proposedDepthFt = 0.0f;    // computation mode 2 (same value as read)
     float fsSide = 0.0f;             // ASD factor of safety on side resistance
     float fsBase = 0.0f;             // ASD factor of safety on base resistance
-    float pi = kPi;
 
     LayerArray layers;
 
@@ -170,7 +203,7 @@ struct ProblemModel {
     LengthTable<float> baseResistanceTons;       // QB
     LengthTable<float> unitSideResistanceTsf;    // f
     LengthTable<float> lrfdSideResistanceTons;
-    LengthTable<int> soilAboveRock;
+    LengthTable<bool> soilAboveRock;             // no strong rock walked yet at this step
     LengthTable<float> lengthFt;
     LengthTable<float> volumeCuYd;
     LengthTable<float> stepDepthFt;              // z of the walk step stored at k (k − h_bell − BS, before rounding)
@@ -195,7 +228,10 @@ struct ProblemModel {
     const LoadSettlementTable& rockLoadSettlement() const { return loadSettlement[0]; }
 
     bool isSI() const { return unitSystem == "SI"; }
-    bool isLrfd() const { return designMethod == 1; }
+    bool isLrfd() const { return designMethod == kLrfd; }
+    bool designLoadGiven() const { return computationMode == kDesignLoadGiven; }
+    bool shaftLengthGiven() const { return computationMode == kShaftLengthGiven; }
+    bool isUplift() const { return loadingType == kUplift; }
     Layer& fileLayer(int k) { return layers.at(layerEntryOf(k)); }
     const Layer& fileLayer(int k) const { return layers.at(layerEntryOf(k)); }
 };

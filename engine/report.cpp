@@ -2,6 +2,7 @@
 
 #include "engine/fixed_format.h"
 #include "engine/problem_model.h"
+#include "engine/units.h"
 
 #include <cmath>
 #include <string_view>
@@ -10,7 +11,7 @@ namespace dravik::engine {
 
 namespace {
 
-constexpr float kTonsPerCuYdPerKnPerCubicMetre = kTonsPerKn / kCuYdPerCubicMetre;
+constexpr float kTonsPerCuYdPerKnPerCuM = kTonsPerKn / kCuYdPerCuM;
 constexpr float kNoSideResistanceTons = 1e-5f;
 constexpr float kLengthTolerance = 1e-5f;           // relative, for lengths converted back and forth
 
@@ -28,16 +29,16 @@ std::string joinHeading(std::initializer_list<HeadingField> fields)
     return line;
 }
 
-float lengthOut(float ft, bool si) { return si ? ft / kFtPerMetre : ft; }
+float lengthOut(float ft, bool si) { return si ? ft / kFtPerM : ft; }
 float forceOut(float tons, bool si) { return si ? tons / kTonsPerKn : tons; }
-float volumeOut(float cuYd, bool si) { return si ? cuYd / kCuYdPerCubicMetre : cuYd; }
-float efficiencyOut(float tonsPerCuYd, bool si) { return si ? tonsPerCuYd / kTonsPerCuYdPerKnPerCubicMetre : tonsPerCuYd; }
+float volumeOut(float cuYd, bool si) { return si ? cuYd / kCuYdPerCuM : cuYd; }
+float efficiencyOut(float tonsPerCuYd, bool si) { return si ? tonsPerCuYd / kTonsPerCuYdPerKnPerCuM : tonsPerCuYd; }
 
 }  // namespace
 
 ReportStyle reportStyleOf(const ProblemModel& model)
 {
-    return ReportStyle{model.isSI(), model.isLrfd(), model.loadingType == 2};
+    return ReportStyle{model.isSI(), model.isLrfd(), model.isUplift()};
 }
 
 PrintedRow printedRow(const CapacityRow& row, const ReportStyle& style)
@@ -77,7 +78,7 @@ void writeShaftSection(FixedFormatWriter& w, const ProblemModel& model, const Sh
     valueLine("ANGLE OF BELL             =", model.bellAngleDeg, "DEG.");
     valueLine("IGNORED TOP PORTION       =", lengthOut(model.topLenFt, si), lengthUnit);
     valueLine("IGNORED BOTTOM PORTION    =", lengthOut(model.bsFt, si), lengthUnit);
-    valueLine("AREA OF ONE PERCENT STEEL =", si ? shaft.steelAreaIn2 * kSquareMetresPerSquareInch : shaft.steelAreaIn2,
+    valueLine("AREA OF ONE PERCENT STEEL =", si ? shaft.steelAreaIn2 * kSqMPerSqIn : shaft.steelAreaIn2,
               si ? "SQ. M" : "SQ.IN.");
     w.blanks(6).text("ELASTIC MODULUS, Ec       =").e(model.ecAsRead, 10, 3).blanks(1)
         .line(si ? "KN/SQ M" : "LB/SQ IN");
@@ -89,7 +90,7 @@ void writeShaftSection(FixedFormatWriter& w, const ProblemModel& model, const Sh
 
 void writeResultsLegend(FixedFormatWriter& w, const ReportStyle& style)
 {
-    static constexpr std::string_view kAsd[] = {
+    static constexpr std::string_view kAsdLegend[] = {
         "QS     = ULTIMATE SIDE RESISTANCE;",
         "QB     = ULTIMATE BASE RESISTANCE;",
         "WT     = WEIGHT OF DRILLED SHAFT (FOR UPLIFT CAPACITY ONLY);",
@@ -100,7 +101,7 @@ void writeResultsLegend(FixedFormatWriter& w, const ReportStyle& style)
         "         APPLIED TO THE ULTIMATE SIDE RESISTANCE AND",
         "         THE ULTIMATE BASE RESISTANCE.",
     };
-    static constexpr std::string_view kLrfd[] = {
+    static constexpr std::string_view kLrfdLegend[] = {
         "QS      = ULTIMATE SIDE RESISTANCE;",
         "QB      = ULTIMATE BASE RESISTANCE;",
         "WT      = WEIGHT OF DRILLED SHAFT (UPLIFT CAPACITY ONLY);",
@@ -112,7 +113,7 @@ void writeResultsLegend(FixedFormatWriter& w, const ReportStyle& style)
         "LRFD QU = TOTAL CAPACITY WITH LRFD RESISTANCE FACTOR.",
     };
     w.blankLines(2).line("     PREDICTED RESULTS").line("     -----------------").endl();
-    for (std::string_view text : style.lrfd ? kLrfd : kAsd)
+    for (std::string_view text : style.lrfd ? kLrfdLegend : kAsdLegend)
         w.blanks(5).line(text);
 }
 
@@ -259,7 +260,7 @@ void writeLoadSettlementLines(FixedFormatWriter& plot, const LoadSettlementTable
     std::string line;
     for (const LoadSettlementPoint& p : table) {
         line.clear();
-        for (float v : {p.topLoadTons, p.topMovementIn, p.tipLoadTons, p.tipMovementIn})
+        for (float v : {p.topLoad, p.topMovement, p.tipLoad, p.tipMovement})
             appendPlotValue(line, v);
         plot.line(line);
     }
@@ -322,7 +323,7 @@ void writeRockLoadSettlementTable(FixedFormatWriter& report, const ProblemModel&
     report.blanks(22).line(si ? "TOP  LOAD     TOP MOVEMENT        " : "TOP  LOAD     TOP MOVEMENT     ");
     report.blanks(22).line(si ? "   kN              M             " : "   TONS             IN.       ");
     for (const LoadSettlementPoint& p : model.rockLoadSettlement())
-        report.blanks(13).e(p.topLoadTons, 17, 4).e(p.topMovementIn, 17, 4).endl();
+        report.blanks(13).e(p.topLoad, 17, 4).e(p.topMovement, 17, 4).endl();
 }
 
 // ---- end of the run ---------------------------------------------------------------

@@ -18,11 +18,6 @@ namespace dravik::engine {
 class FixedFormatWriter;
 struct ProblemModel;
 
-// SI output factors.
-inline constexpr float kFtPerMetre = 3.2808f;
-inline constexpr float kTonsPerKn = 0.1124f;
-inline constexpr float kCuYdPerCubicMetre = 1.3078f;
-inline constexpr float kSquareMetresPerSquareInch = 0.00064516f;
 
 // How a run prints: unit system, design method, loading.
 struct ReportStyle {

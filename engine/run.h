@@ -6,23 +6,14 @@
 // call it directly, with a fixed clock.
 #pragma once
 
+#include "engine/result_codes.h"
+
 #include <functional>
 #include <iosfwd>
 #include <string>
 
 namespace dravik::engine {
 
-// Result codes of a run (the entry's return value).
-inline constexpr int kRunCompleted = 0;
-inline constexpr int kRunWrongCallCode = 1;        // entry called with a code other than 13
-// 2 and 4: the t-z settlement solver failed (set by the solver).
-inline constexpr int kRunNeedAnotherSoilLayer = 3; // design load not reached in the profile
-inline constexpr int kRunNamesFileUnreadable = 5;  // names.dat missing or a line unreadable
-inline constexpr int kRunDataFileUnreadable = 6;   // data file missing, short or not a number
-inline constexpr int kRunProfileTooLarge = 7;      // more than 29 layers or deeper than 500 ft
-// 8: a layer type or tip condition whose routine is not available (capacity analysis).
-inline constexpr int kRunOutputFileFailed = 9;     // an output file could not be created or written
-inline constexpr int kRunInternalError = 10;       // the analysis stopped on an unexpected error
 
 // The files of one run, each path used whole.
 struct RunFiles {

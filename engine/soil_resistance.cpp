@@ -14,8 +14,7 @@ namespace {
 
 // ---- constants ---------------------------------------------------------------
 
-constexpr float kDegToRad = kPi / 180.0f;             // the capacity analysis takes π = 3.142
-constexpr float kQuarterPiSocket = 0.7854f;           // π/4 of the strong-rock base area
+constexpr float kDegToRad = kPiCapacity / kDegreesPerHalfTurn;
 
 constexpr float kMissingValue = 1e-5f;                // below this a property counts as not given
 constexpr float kMinSoilUnitWeightPcf = 50.0f;        // smaller: the user forgot the unit weight
@@ -37,16 +36,6 @@ constexpr float kNoBaseTons = 1e-5f;                  // "practically none" for 
 constexpr float kWideSandBaseFt = 4.17f;              // 50 in
 constexpr float kClayShaleStrengthPerBlowTsf = 0.1f;  // cu ≈ N/10 tsf in clay
 constexpr float kShaleBlowsPerTsf = 53.0f;            // shale: S = N·2000/53 psf
-
-bool isRockType(int type)
-{
-    return type >= kStrongRockSideOrBase && type <= kStrongRockSideAndBase;
-}
-
-bool isSandLike(int type)
-{
-    return type == kSand || type == kGravellySand || type == kGravel;
-}
 
 // Interpolated value that falls below both boundary values (possible only
 // where the step reaches past the layer) takes the top value.
@@ -151,7 +140,7 @@ RockAtStep rockAtStep(const Layer& layer, const StepPoint& point, const StepLoad
     rock.quPsf = std::min(rock.rockQuPsf, rock.concreteQuPsf);
     rock.socketDiameterFt =
         interpolateInLayer(layer.socketDiameterFt, point.dzFt, point.thicknessFt) * point.diameterRatio;
-    rock.socketPerimeterFt = kPi * rock.socketDiameterFt;
+    rock.socketPerimeterFt = kPiCapacity * rock.socketDiameterFt;
     // Side resistance of rock sockets: 2.5·√qu (qu in psi) for strong rock,
     // 0.15·qu for weaker rock (Horvath and Kenney 1979; O'Neill and Reese 1999).
     if (rock.quPsf > kRockHighStrengthPsf) {
@@ -199,11 +188,11 @@ SoilAtStep soilAtStep(const Layer& layer, const StepPoint& point, const StepLoad
     s.maxSideFrictionTsf = interpolateInLayer(layer.maxSideFrictionPsf, dz, h) / kPsfPerTsf;
     s.maxEndBearingTsf = interpolateInLayer(layer.maxEndBearingPsf, dz, h) / kPsfPerTsf;
     s.betaMethod = (layer.soilType == kSand && layer.kBetaSwitch > kSandKGiven) ||
-                   layer.soilType == kGravellySand || layer.soilType == kGravel;
+                   isGravel(layer.soilType);
 
-    if (layer.coefficientDefaulted == 1) {
+    if (layer.coefficientDefaulted) {
         s.coefficient = defaultedCoefficientAtStep(layer, s.coefficient, point.depthFt, s.blowCount);
-        if ((layer.soilType == kGravellySand || layer.soilType == kGravel) && s.blowCount <= kGravelBlowCountMin)
+        if (isGravel(layer.soilType) && s.blowCount <= kGravelBlowCountMin)
             s.lowGravelBlowCount = true;
     }
 
@@ -300,7 +289,7 @@ ClayBase clayBaseResistance(const Layer& layer, const SoilAtStep& soil, const St
         // Fr = 2.5/(ψ1·Db(in) + 2.5 ψ2) ≤ 1 (O'Neill and Reese 1999).
         b.psi2 = std::clamp(0.45f * std::sqrt(2.0f * b.cuTsf), 0.5f, 1.5f);
         b.psi1 = std::min(0.0071f + 0.0021f * point.depthFt / db, 0.015f);
-        b.fr = std::min(2.5f / (2.5f * b.psi2 + 12.0f * db * b.psi1), 1.0f);
+        b.fr = std::min(2.5f / (2.5f * b.psi2 + kInPerFt * db * b.psi1), 1.0f);
     }
     b.qTsf = b.cuTsf * b.ncFactor;
     if (layer.soilType == kClay)
@@ -328,7 +317,7 @@ StrongRockBase strongRockBaseResistance(const Layer& layer, const SoilAtStep& so
         openingRatio = b.spacingFt > 0.0f ? b.thicknessFt / b.spacingFt : std::numeric_limits<float>::infinity();
     b.ksp = (3.0f + b.spacingFt / b.socketDiameterFt) / (10.0f * std::sqrt(1.0f + 300.0f * openingRatio));
 
-    b.baseAreaFt2 = kQuarterPiSocket * b.socketDiameterFt * b.socketDiameterFt;
+    b.baseAreaFt2 = kQuarterPi * b.socketDiameterFt * b.socketDiameterFt;
     b.qbTons = 3.0f * (b.quPsf / kPsfPerTsf) * b.ksp * b.baseAreaFt2;
     if (layer.soilType == kStrongRockSideOrBase && b.quPsf <= kStrongRockEndBearingOnlyPsf)
         b.qbTons = 0.0f;
@@ -362,10 +351,10 @@ SandBase sandBaseResistance(const Layer& layer, const SoilAtStep& soil, const St
             b.qTsf = 40.0f;
         b.qbTons = phi <= 30.0f ? kNoBaseTons : point.baseAreaFt2 * b.qTsf;
     }
-    if (loading.sandEndBearingOption == 1) {
+    if (loading.sandEndBearingOption == kReduceSandEndBearing) {
         const float db = point.baseDiameterFt;
         if (db > kWideSandBaseFt)
-            b.wideBaseFactor = 50.0f / (12.0f * db);
+            b.wideBaseFactor = 50.0f / (kInPerFt * db);
         if (point.depthFt < 10.0f * db)
             b.shallowBaseFactor = point.depthFt / (10.0f * db);
         b.qbTons *= b.wideBaseFactor * b.shallowBaseFactor;
@@ -405,7 +394,7 @@ BaseAtStep baseAtStep(const Layer& layer, const SoilAtStep& soil, const StepPoin
         base.qbTons = pointRoutineQbTons;
         break;
     default:
-        if (isSandLike(layer.soilType)) {
+        if (isGranular(layer.soilType)) {
             const SandBase sand = sandBaseResistance(layer, soil, point, loading);
             base.qbTons = sand.qbTons;
             base.sptOver50 = sand.sptOver50;

@@ -18,15 +18,13 @@
 #pragma once
 
 #include "engine/problem_model.h"
+#include "engine/units.h"
 
 namespace dravik::engine {
 
 struct OutputStreams;
 class FixedFormatWriter;
 
-inline constexpr float kWaterUnitWeightPcf = 62.4f;
-inline constexpr float kPsfPerTsf = 2000.0f;
-inline constexpr float kPsfPerPsi = 144.0f;
 
 // ---- small formulas --------------------------------------------------------
 

@@ -2,6 +2,7 @@
 
 #include "engine/fixed_format.h"
 #include "engine/output_streams.h"
+#include "engine/units.h"
 #include "engine/weak_rock.h"  // the load-settlement heading shared by the rock routines
 
 #include <algorithm>
@@ -12,10 +13,6 @@ namespace dravik::engine {
 
 namespace {
 
-constexpr float kQuarterPi = 0.7854f;
-constexpr float kFeetPerMetre = 3.2808f;
-constexpr float kKnPerTon = 8.896f;
-constexpr float kInchesPerFoot = 12.0f;
 constexpr float kNegligibleLoadTons = 1e-20f;
 constexpr float kUpwardTolerance = 0.1f;        // of the layer's mobilized resistance
 constexpr float kSoilFullMobilizationFt = 0.017f;  // top movement for full side resistance above rock
@@ -81,13 +78,7 @@ float influenceColumn(std::size_t column, float slenderness)
     return interpolate(kSlendernessPoints, ys, slenderness);
 }
 
-bool isRockLayer(int soilType) { return soilType >= kStrongRockSideOrBase && soilType <= kStrongRockSideAndBase; }
-
-// Granular soils mobilize their side resistance like sand, without the
-// softening of clay after the peak.
-bool isGranular(int soilType) { return soilType == kSand || soilType == kGravellySand || soilType == kGravel; }
-
-float rowMovementOut(float ft, bool si) { return si ? ft / kFeetPerMetre : ft * kInchesPerFoot; }
+float rowMovementOut(float ft, bool si) { return si ? ft / kFtPerM : ft * kInPerFt; }
 float rowLoadOut(float tons, bool si) { return si ? tons * kKnPerTon : tons; }
 
 }  // namespace
@@ -116,6 +107,8 @@ float socketInfluenceFactor(float slenderness, float modulusRatio)
 
 float sideTrendFactor(int soilType, bool upperBound, float relativeMovement)
 {
+    // Granular soils mobilize their side resistance like sand, without the
+    // softening of clay after the peak.
     const TrendCurve& curve = isGranular(soilType) ? (upperBound ? kSandUpper : kSandLower)
                                                    : (upperBound ? kClayUpper : kClayLower);
     if (!(relativeMovement > 0.0f))
@@ -152,7 +145,7 @@ StrongRockTrendResult strongRockTrend(const StrongRockTrendInput& in)
     int n = 0;
     for (std::size_t i = 0; i <= tipIndex; ++i) {
         const TrendLayer& layer = in.layers[i];
-        if (!isRockLayer(layer.soilType))
+        if (!isRockType(layer.soilType))
             continue;
         const float top = i == 0 ? 0.0f : in.layers[i - 1].bottomDepthFt;
         const float h = i == tipIndex ? in.tipDepthFt - top : layer.bottomDepthFt - top;
@@ -186,7 +179,7 @@ StrongRockTrendResult strongRockTrend(const StrongRockTrendInput& in)
     if (r.socketDiameterFt < kSmallestSocketDiameterFt) {
         r.socketDiameterFt = in.stemDiameterFt;
         r.notes.push_back("     STRONG ROCK: NO SOCKET DIAMETER; THE STEM DIAMETER" +
-                          fixedField(si ? in.stemDiameterFt / kFeetPerMetre : in.stemDiameterFt, 10, 3) +
+                          fixedField(si ? in.stemDiameterFt / kFtPerM : in.stemDiameterFt, 10, 3) +
                           " IS USED");
     }
     const float ds = r.socketDiameterFt;
@@ -268,7 +261,7 @@ StrongRockTrendResult strongRockTrend(const StrongRockTrendInput& in)
                 if (!converged)
                     r.notes.push_back("     STRONG ROCK: UPWARD PASS NOT CONVERGED IN" + integerField(rounds, 4) +
                                       " ROUNDS AT W/D =" + exponentField(wd, 11, 4) + ", LAYER BOTTOM" +
-                                      fixedField(si ? layer.bottomDepthFt / kFeetPerMetre : layer.bottomDepthFt, 10, 3) +
+                                      fixedField(si ? layer.bottomDepthFt / kFtPerM : layer.bottomDepthFt, 10, 3) +
                                       " - LAST VALUE KEPT");
                 wb = wt;
                 moveOut = ds * w0 + (wt - w0) * d;
@@ -277,17 +270,14 @@ StrongRockTrendResult strongRockTrend(const StrongRockTrendInput& in)
         }
     }
 
+    // Into the output units; a row that did not move keeps its values.
     for (std::size_t row = 0; row < r.table.size(); ++row) {
         LoadSettlementPoint& p = r.table[row];
-        p = {topLoad[row], topMove[row], tipLoad[row], tipMove[row]};
-        if (p.topMovementIn > 0.0f) {
-            p.topMovementIn = rowMovementOut(p.topMovementIn, si);
-            p.tipMovementIn = rowMovementOut(p.tipMovementIn, si);
-            if (si) {
-                p.topLoadTons = rowLoadOut(p.topLoadTons, si);
-                p.tipLoadTons = rowLoadOut(p.tipLoadTons, si);
-            }
-        }
+        if (topMove[row] > 0.0f)
+            p = {rowLoadOut(topLoad[row], si), rowMovementOut(topMove[row], si), rowLoadOut(tipLoad[row], si),
+                 rowMovementOut(tipMove[row], si)};
+        else
+            p = {topLoad[row], topMove[row], tipLoad[row], tipMove[row]};
     }
     return r;
 }

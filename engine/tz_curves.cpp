@@ -1,5 +1,7 @@
 #include "engine/tz_curves.h"
 
+#include "engine/units.h"
+
 #include <algorithm>
 #include <limits>
 
@@ -7,8 +9,6 @@ namespace dravik::engine {
 
 namespace {
 
-constexpr float kInchesPerFoot = 12.0f;
-constexpr float kTsfToPsi = 2000.0f / 144.0f;
 
 using Ratios = std::array<float, kCurvePointCount>;
 
@@ -85,10 +85,10 @@ std::vector<ProfilePoint> layerListProfile(std::span<const TzLayer> layers)
     std::vector<ProfilePoint> profile;
     profile.reserve(2 * layers.size());
     for (const TzLayer& layer : layers) {
-        profile.push_back({layer.firstStepDepthFt * kInchesPerFoot,
-                           layer.firstStepUnitSideTsf * kTsfToPsi});
-        profile.push_back({layer.lastStepDepthFt * kInchesPerFoot,
-                           layer.lastStepUnitSideTsf * kTsfToPsi});
+        profile.push_back({layer.firstStepDepthFt * kInPerFt,
+                           layer.firstStepUnitSideTsf * kPsiPerTsf});
+        profile.push_back({layer.lastStepDepthFt * kInPerFt,
+                           layer.lastStepUnitSideTsf * kPsiPerTsf});
     }
     return profile;
 }
@@ -99,7 +99,7 @@ std::vector<ProfilePoint> sideResistanceDepthProfile(std::span<const SideStep> s
     profile.reserve(steps.size() + 1);
     profile.push_back({0.0f, 0.0f});
     for (const SideStep& step : steps)
-        profile.push_back({step.depthFt * kInchesPerFoot, step.unitSideTsf * kTsfToPsi});
+        profile.push_back({step.depthFt * kInPerFt, step.unitSideTsf * kPsiPerTsf});
     return profile;
 }
 

@@ -3,6 +3,7 @@
 #include "engine/fixed_format.h"
 #include "engine/output_file.h"
 #include "engine/output_streams.h"
+#include "engine/units.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,15 +15,6 @@ namespace dravik::engine {
 
 namespace {
 
-constexpr float kInchesPerFoot = 12.0f;
-constexpr float kLbPerTon = 2000.0f;
-constexpr float kPiSolver = 3.1416f;          // π of the load-transfer solver
-constexpr float kQuarterPi = 0.7854f;
-constexpr float kKpaPerPsiModulus = 6.894f;   // shaft modulus entered in kPa
-constexpr float kKpaPerPsi = 6.895f;          // load transfer written in kPa
-constexpr float kMetresPerInch = 0.0254f;
-constexpr float kInchesPerMetre = 39.37f;
-constexpr float kKnPerLb = 4.448f / 1000.0f;
 constexpr float kThinLayerIn = 0.1f;          // thickness given to a one-step layer
 constexpr float kLastStationOffsetIn = 0.01f; // last station just above the layer bottom
 constexpr float kFirstStationOffsetIn = 12.01f;  // first station one step below the layer above
@@ -85,8 +77,8 @@ std::vector<TzStation> curveStations(std::span<const TzLayer> layers)
     const std::size_t n = layers.size();
     std::vector<float> top(n), bottom(n);
     for (std::size_t i = 0; i < n; ++i) {
-        top[i] = layers[i].firstStepDepthFt * kInchesPerFoot;
-        bottom[i] = layers[i].lastStepDepthFt * kInchesPerFoot;
+        top[i] = layers[i].firstStepDepthFt * kInPerFt;
+        bottom[i] = layers[i].lastStepDepthFt * kInPerFt;
         if (bottom[i] - top[i] < 1e-12f)
             bottom[i] = top[i] + kThinLayerIn;
     }
@@ -195,13 +187,13 @@ float tipLoadAt(const TransferCurve& qw, float tipMovementIn)
 
 float shaftModulusPsi(const TzSolverInput& in)
 {
-    return in.si ? in.shaftModulusAsRead / kKpaPerPsiModulus : in.shaftModulusAsRead;
+    return in.si ? in.shaftModulusAsRead / kKpaPerPsiOfShaftModulus : in.shaftModulusAsRead;
 }
 
 // Output-unit conversions of one call.
 struct OutputUnits {
     bool si;
-    float lengthIn(float in) const { return si ? in * kMetresPerInch : in; }
+    float lengthIn(float in) const { return si ? in * kMPerIn : in; }
     float forceLb(float lb) const { return si ? lb * kKnPerLb : lb / kLbPerTon; }
     float stressPsi(float psi) const { return si ? psi * kKpaPerPsi : psi; }
     std::string_view lengthLabel() const { return si ? " M." : "IN."; }
@@ -210,7 +202,7 @@ struct OutputUnits {
 };
 
 // The report converts movements to metres by 39.37 in per metre.
-float reportMovement(float in, bool si) { return si ? in / kInchesPerMetre : in; }
+float reportMovement(float in, bool si) { return si ? in / kInPerM : in; }
 float reportLoad(float lb, bool si) { return si ? lb * kKnPerLb : lb / kLbPerTon; }
 
 }  // namespace
@@ -231,10 +223,10 @@ std::array<float, kTipMovementCount> assumedTipMovementsIn(float stemDiameterIn)
 TzSolution solveTzSettlement(const TzSolverInput& in)
 {
     TzSolution s;
-    const float stemIn = in.stemDiameterFt * kInchesPerFoot;
-    const float baseIn = in.baseDiameterFt * kInchesPerFoot;
-    const float lengthIn = in.shaftLengthFt * kInchesPerFoot;
-    const float exclusionIn = in.topExclusionFt * kInchesPerFoot;
+    const float stemIn = in.stemDiameterFt * kInPerFt;
+    const float baseIn = in.baseDiameterFt * kInPerFt;
+    const float lengthIn = in.shaftLengthFt * kInPerFt;
+    const float exclusionIn = in.topExclusionFt * kInPerFt;
     const float baseResistanceLb = in.baseResistanceTons * kLbPerTon;
 
     // Elastic shortening needs the shaft modulus; without one the shaft is
@@ -245,7 +237,7 @@ TzSolution solveTzSettlement(const TzSolverInput& in)
         ecPsi = 0.0f;
     }
     AxialStiffness stiffness;
-    stiffness.depthIn = {0.0f, lengthIn - in.bellZoneFt * kInchesPerFoot, lengthIn};
+    stiffness.depthIn = {0.0f, lengthIn - in.bellZoneFt * kInPerFt, lengthIn};
     const float stemAreaIn2 = kQuarterPi * stemIn * stemIn;
     const float baseAreaIn2 = kQuarterPi * baseIn * baseIn;
     stiffness.aeLb = {stemAreaIn2 * ecPsi, stemAreaIn2 * ecPsi, baseAreaIn2 * ecPsi};
@@ -259,7 +251,7 @@ TzSolution solveTzSettlement(const TzSolverInput& in)
         TzStation& st = stations[j];
         const LayerListTransfer fromLayers = maxTransferFromLayerList(layerProfile, st.depthIn);
         if (fromLayers.beyondProfile) {
-            s.errorFlag = kTzStationBeyondStrengthCurve;
+            s.errorFlag = kRunTzStationBeyondStrengthCurve;
             s.warningDepthIn = st.depthIn;
             stations.resize(j);
             s.stations = std::move(stations);
@@ -282,7 +274,7 @@ TzSolution solveTzSettlement(const TzSolverInput& in)
     tip.deepestProfileDepthIn = deepestProfileDepthIn(layerProfile);
     const TipCurve qw = qwCurve(tip);
     if (qw.beyondProfile) {
-        s.errorFlag = kTzShaftBeyondStrengthCurve;
+        s.errorFlag = kRunTzShaftBeyondStrengthCurve;
         s.warningDepthIn = lengthIn;
         return s;
     }
@@ -317,7 +309,7 @@ TzSolution solveTzSettlement(const TzSolverInput& in)
     // depend on one another, so they climb the shaft side by side, segment by
     // segment: every row does exactly its own arithmetic, while the processor
     // overlaps the long chain of one row's iteration with the next row's.
-    const float transferScale = segmentIn * kPiSolver * stemIn;  // lb per psi of transfer
+    const float transferScale = segmentIn * kPiRock * stemIn;  // lb per psi of transfer
     s.tipMovementsIn = assumedTipMovementsIn(stemIn);
     constexpr std::size_t kRows = kTipMovementCount;
     std::array<float, kRows> tipLoad{};
@@ -422,18 +414,18 @@ void writeTzReportSection(FixedFormatWriter& report, const TzSolution& s, int cu
     report.blanks(11).text(u.forceLabel()).blanks(13).text(u.lengthLabel()).blanks(14)
         .text(u.forceLabel()).blanks(12).text(u.lengthLabel()).endl();
     for (const LoadSettlementPoint& p : s.table)
-        report.e(p.topLoadTons, 17, 4).e(p.topMovementIn, 16, 4).e(p.tipLoadTons, 16, 4)
-            .e(p.tipMovementIn, 16, 4).endl();
+        report.e(p.topLoad, 17, 4).e(p.topMovement, 16, 4).e(p.tipLoad, 16, 4)
+            .e(p.tipMovement, 16, 4).endl();
 }
 
 void writeTzFailureWarning(OutputStreams& out, const TzSolution& s)
 {
-    if (s.errorFlag == kTzStationBeyondStrengthCurve) {
+    if (s.errorFlag == kRunTzStationBeyondStrengthCurve) {
         out.report.endl();
         out.report.blanks(29).text("**** WARNING ****").endl();
         out.report.blanks(5).text("THE VALUE OF X =").e(s.warningDepthIn, 9, 3)
             .text(" IS BEYOND THE EXTENT OF THE INPUT STRENGTH CURVE 1").endl();
-    } else if (s.errorFlag == kTzShaftBeyondStrengthCurve) {
+    } else if (s.errorFlag == kRunTzShaftBeyondStrengthCurve) {
         for (FixedFormatWriter* w : {&out.report, &out.notes}) {
             w->endl();
             w->blanks(29).text("**** WARNING ****").endl();

@@ -14,6 +14,7 @@
 #pragma once
 
 #include "engine/problem_model.h"
+#include "engine/result_codes.h"
 #include "engine/tz_curves.h"
 
 #include <array>
@@ -29,9 +30,8 @@ inline constexpr int kTipMovementCount = 15;
 inline constexpr int kMaxSegmentRounds = 200;
 inline constexpr float kSegmentMovementToleranceIn = 0.0001f;
 
-// Error flags the solver sets (the run's return value).
-inline constexpr int kTzStationBeyondStrengthCurve = 2;
-inline constexpr int kTzShaftBeyondStrengthCurve = 4;
+// The solver's error flags, kRunTzStationBeyondStrengthCurve (2) and
+// kRunTzShaftBeyondStrengthCurve (4), become the run's result code.
 
 struct TzSolverInput {
     int curveNumber = kTrendCurve;

@@ -1,6 +1,7 @@
 #include "engine/weak_rock.h"
 
 #include "engine/output_streams.h"
+#include "engine/units.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,19 +10,7 @@ namespace dravik::engine {
 
 namespace {
 
-constexpr float kAtmosphericPressurePsf = 2115.7f;     // pa
 constexpr float kFreshConcreteUnitWeightPcf = 150.0f;
-constexpr float kSocketPi = 3.1416f;
-constexpr float kQuarterPi = 0.7854f;
-constexpr float kPoundsInTon = 2000.0f;
-constexpr float kKilopascalsInKsf = 47.88f;
-constexpr float kPsfInKilopascal = 20.88f;
-constexpr float kMillimetresInInch = 25.4f;
-constexpr float kInchesInFoot = 12.0f;
-constexpr float kSquareInchesInSquareFoot = 144.0f;
-constexpr float kFeetInMetre = 3.2808f;
-constexpr float kMetresInInch = 0.0254f;
-constexpr float kKilonewtonsInTon = 8.896f;
 
 // Depth of the concrete column beyond which the fluid pressure no longer grows.
 constexpr float kMaxConcreteDepthFt = 40.0f;
@@ -131,7 +120,7 @@ void appendGuards(std::vector<WeakRockGuard>& to, const std::vector<WeakRockGuar
 
 float degreesToRadians(float degrees)
 {
-    return degrees * kSocketPi / 180.0f;
+    return degrees * kPiRock / kDegreesPerHalfTurn;
 }
 
 // Socket diameter of a point: the stored socket diameter scaled with the stem
@@ -169,12 +158,12 @@ float elasticBasePressurePsf(const WeakRockSocketInput& in, WeakRockSocket& s)
         return 0.0f;
     }
     const float r = s.socketRatio;
-    const float emKpa = s.rockMassModulusTsf * 2.0f * kKilopascalsInKsf;
-    const float lsMm = in.socketLengthFt * kInchesInFoot * kMillimetresInInch;
-    const float wtMm = in.topMovementFt * kInchesInFoot * kMillimetresInInch;
-    const float bracket = 200.0f * baseTerm * (1.0f + r) / (kSocketPi * lsMm * s.gamma);
+    const float emKpa = s.rockMassModulusTsf * kKsfPerTsf * kKpaPerKsf;
+    const float lsMm = in.socketLengthFt * kInPerFt * kMmPerIn;
+    const float wtMm = in.topMovementFt * kInPerFt * kMmPerIn;
+    const float bracket = 200.0f * baseTerm * (1.0f + r) / (kPiRock * lsMm * s.gamma);
     return 0.0134f * emKpa * (r / (r + 1.0f)) * std::pow(bracket, 0.67f) *
-           std::pow(std::max(wtMm, 0.0f), 0.67f) * kPsfInKilopascal;
+           std::pow(std::max(wtMm, 0.0f), 0.67f) * kPsfPerKpaOfWeakRockBase;
 }
 
 } // namespace
@@ -214,12 +203,12 @@ float smoothSocketSofteningN(float modulusOverNormalStress, float quOverPa)
 
 bool isSmoothSocketWall(int interfaceCondition)
 {
-    return interfaceCondition == 2 || interfaceCondition == 4;
+    return interfaceCondition == kSmoothWallClosedJoints || interfaceCondition == kSmoothWallOpenJoints;
 }
 
 bool hasOpenJoints(int interfaceCondition)
 {
-    return interfaceCondition == 3 || interfaceCondition == 4;
+    return interfaceCondition == kRoughWallOpenJoints || interfaceCondition == kSmoothWallOpenJoints;
 }
 
 float RunningModulusMean::add(float coreModulusTsf)
@@ -270,7 +259,7 @@ WeakRockSocket evaluateWeakRockSocket(const WeakRockSocketInput& in)
 
     // Limit side resistance: 0.5·qu on a rough wall; α·qu·tan φrc/tan 30° on a
     // smooth one.
-    s.alpha = smoothSocketAlpha(s.normalStressPsf / kAtmosphericPressurePsf, in.quPsf);
+    s.alpha = smoothSocketAlpha(s.normalStressPsf / kAtmosphericPressureRockPsf, in.quPsf);
     if (smooth) {
         s.faPsf = s.alpha * in.quPsf * std::tan(degreesToRadians(in.interfaceFrictionDeg)) /
                   std::tan(kReferenceFrictionAngleRad);
@@ -288,8 +277,8 @@ WeakRockSocket evaluateWeakRockSocket(const WeakRockSocketInput& in)
     bool noSideFromNormalStress = false;
     if (smooth) {
         if (s.normalStressPsf > 0.0f) {
-            s.n = smoothSocketSofteningN(s.rockMassModulusTsf * kPoundsInTon / s.normalStressPsf,
-                                         in.quPsf / kAtmosphericPressurePsf);
+            s.n = smoothSocketSofteningN(s.rockMassModulusTsf * kLbPerTon / s.normalStressPsf,
+                                         in.quPsf / kAtmosphericPressureRockPsf);
         } else {
             // Without wall pressure a smooth wall carries no friction.
             addGuard(s.guards, WeakRockGuard::ZeroNormalStress);
@@ -338,8 +327,8 @@ WeakRockSocket evaluateWeakRockSocket(const WeakRockSocketInput& in)
         s.k = 0.0f;
         s.kf = 0.0f;
     } else {
-        s.k = (s.rockMassModulusTsf * kPoundsInTon * s.omega) /
-              (in.socketLengthFt * kSocketPi * s.gamma * s.fmaxPsf) * in.topMovementFt;
+        s.k = (s.rockMassModulusTsf * kLbPerTon * s.omega) /
+              (in.socketLengthFt * kPiRock * s.gamma * s.fmaxPsf) * in.topMovementFt;
         s.kf = mobilisedSideFraction(s.k, s.n);
     }
     if (noSideFromNormalStress)
@@ -427,7 +416,7 @@ WeakRockPointResult weakRockPoint(const WeakRockPointInput& in, RunningModulusMe
     if (d < kMinSocketDiameterFt)
         r.warnings.push_back({WeakRockWarningKind::Diameter, d});
 
-    r.baseResistanceTons = kQuarterPi * d * d * r.socket.basePressurePsf / kPoundsInTon;
+    r.baseResistanceTons = kQuarterPi * d * d * r.socket.basePressurePsf / kLbPerTon;
     r.unitSidePsf = isSmoothSocketWall(in.values.interfaceCondition) ? r.socket.fmaxPsf
                                                                      : r.socket.fmaxPsf * r.socket.kf;
     return r;
@@ -492,8 +481,8 @@ WeakRockSettlement weakRockSettlement(const WeakRockSettlementInput& in, Running
     const float zr = out.rockTopDepthFt;
 
     // Elastic shortening of the shaft between the head and the top of rock.
-    const float areaSqIn = d * d * kQuarterPi * kSquareInchesInSquareFoot;
-    const float ecPsi = in.shaftModulusTsf * kPoundsInTon / kSquareInchesInSquareFoot;
+    const float areaSqIn = d * d * kQuarterPi * kSqInPerSqFt;
+    const float ecPsi = in.shaftModulusTsf * kLbPerTon / kSqInPerSqFt;
     if (ecPsi <= 0.0f)
         addGuard(out.guards, WeakRockGuard::NoShaftModulus);
 
@@ -519,18 +508,18 @@ WeakRockSettlement weakRockSettlement(const WeakRockSettlementInput& in, Running
         appendGuards(out.guards, row.socket.guards);
 
         const float fs = row.socket.fmaxPsf * row.socket.kf;
-        row.sideLoadLb = std::min(fs * kSocketPi * d * out.socketLengthFt + kPoundsInTon * in.sideAboveRockTons,
-                                  kPoundsInTon * in.ultimateSideTons);
+        row.sideLoadLb = std::min(fs * kPiRock * d * out.socketLengthFt + kLbPerTon * in.sideAboveRockTons,
+                                  kLbPerTon * in.ultimateSideTons);
         row.baseLoadLb = kQuarterPi * d * d * row.socket.basePressurePsf;
-        const float topLoadTons = (row.sideLoadLb + row.baseLoadLb) / kPoundsInTon;
+        const float topLoadTons = (row.sideLoadLb + row.baseLoadLb) / kLbPerTon;
 
         if (ecPsi > 0.0f && areaSqIn > 0.0f)
-            row.shorteningIn = topLoadTons * kPoundsInTon * zr * kInchesInFoot / ecPsi / areaSqIn;
+            row.shorteningIn = topLoadTons * kLbPerTon * zr * kInPerFt / ecPsi / areaSqIn;
         if (in.si) {
-            row.topMovement = row.socketMovementFt / kFeetInMetre + row.shorteningIn * kMetresInInch;
-            row.topLoad = topLoadTons * kKilonewtonsInTon;
+            row.topMovement = row.socketMovementFt / kFtPerM + row.shorteningIn * kMPerIn;
+            row.topLoad = topLoadTons * kKnPerTon;
         } else {
-            row.topMovement = row.socketMovementFt * kInchesInFoot + row.shorteningIn;
+            row.topMovement = row.socketMovementFt * kInPerFt + row.shorteningIn;
             row.topLoad = topLoadTons;
         }
     }
@@ -565,7 +554,6 @@ std::vector<RockSocketLayer> rockSocketLayers(const ProblemModel& model)
 
 namespace {
 
-constexpr float kMillimetresInMetre = 1000.0f;
 
 WeakRockPointValues weakRockValuesAt(const ProblemModel& model, const Layer& layer, float dzFt)
 {
@@ -574,7 +562,7 @@ WeakRockPointValues weakRockValuesAt(const ProblemModel& model, const Layer& lay
     v.socketDiameterFt = layerValueAt(layer.socketDiameterFt, dzFt, h);
     v.slumpIn = layerValueAt(layer.concreteSlump, dzFt, h);
     if (model.isSI())
-        v.slumpIn = v.slumpIn * kMillimetresInMetre / kMillimetresInInch;
+        v.slumpIn = v.slumpIn * kMmPerM / kMmPerIn;
     v.rqdPercent = layerValueAt(layer.rqdPercent, dzFt, h);
     v.quPsf = layerValueAt(layer.rockQuPsf, dzFt, h);
     v.interfaceFrictionDeg = layerValueAt(layer.interfaceFrictionAngleDeg, dzFt, h);
@@ -643,9 +631,9 @@ WeakRockSettlement weakRockSettlementOnModel(ProblemModel& model, const RockTipS
 
     for (std::size_t k = 0; k < s.rows.size(); ++k) {
         LoadSettlementPoint& p = model.rockLoadSettlement()[k];
-        p.topLoadTons = s.rows[k].topLoad;
-        p.topMovementIn = s.rows[k].topMovement;
-        p.tipMovementIn = 0.0f;
+        p.topLoad = s.rows[k].topLoad;
+        p.topMovement = s.rows[k].topMovement;
+        p.tipMovement = 0.0f;
     }
     writeLoadSettlementHeading(out.report);
     writeWeakRockGuardNotes(s.guards, out);

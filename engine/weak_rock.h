@@ -45,8 +45,11 @@ float smoothSocketSofteningN(float modulusOverNormalStress, float quOverPa);
 
 // ---- interface condition ---------------------------------------------------
 
-// Codes 1 "Rough Surface w/closed joints", 2 "Smooth Surface w/closed joints",
-// 3 "Rough Surface w/open joints", 4 "Smooth Surface w/open joints".
+inline constexpr int kRoughWallClosedJoints = 1;   // "Rough Surface w/closed joints"
+inline constexpr int kSmoothWallClosedJoints = 2;  // "Smooth Surface w/closed joints"
+inline constexpr int kRoughWallOpenJoints = 3;     // "Rough Surface w/open joints"
+inline constexpr int kSmoothWallOpenJoints = 4;    // "Smooth Surface w/open joints"
+
 bool isSmoothSocketWall(int interfaceCondition);
 bool hasOpenJoints(int interfaceCondition);
 
@@ -96,7 +99,7 @@ struct WeakRockSocketInput {
     float rqdPercent = 0.0f;
     float quPsf = 0.0f;
     float interfaceFrictionDeg = 0.0f;  // φrc
-    int interfaceCondition = 1;
+    int interfaceCondition = kRoughWallClosedJoints;
     float meanCoreModulusTsf = 0.0f;    // Ē, the running mean after this point's sample
     float shaftModulusTsf = 0.0f;       // Ec
     float topMovementFt = 0.0f;         // wt
@@ -157,7 +160,7 @@ struct WeakRockPointValues {
     float quPsf = 0.0f;
     float interfaceFrictionDeg = 0.0f;
     float coreModulusTsf = 0.0f;        // Ei
-    int interfaceCondition = 1;         // the layer's top-line value
+    int interfaceCondition = kRoughWallClosedJoints;       // the layer's top-line value
 };
 
 struct WeakRockPointInput {

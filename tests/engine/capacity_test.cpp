@@ -181,7 +181,6 @@ TEST(Capacity, ClayRowsWithBaseAveragedBelowTheTip)
 {
     auto run = load(kClayProfile);
     const DiameterCapacity c = run->diameter(2.0f);
-    ASSERT_EQ(kCapacityCompleted, c.status);
     // Rows 1 … 10: the proposed length of 10 ft stops them.
     ASSERT_EQ(10u, c.rows.size());
     EXPECT_TRUE(c.designReached);
@@ -210,7 +209,7 @@ TEST(Capacity, ClayRowsWithBaseAveragedBelowTheTip)
 TEST(Capacity, ProposedLengthRunWritesRowsAtTheIncrement)
 {
     auto run = load(kClayProfile);
-    EXPECT_EQ(kCapacityCompleted, analyseCapacity(run->model, run->out));
+    EXPECT_EQ(kRunCompleted, analyseCapacity(run->model, run->out));
     // Increment 5 ft up to the last row (10 ft): rows at 5 and 10 ft. At 5 ft:
     // QS = 3.4562·(5000 + 1500)/2000 = 11.233; cu at 7, 8, 9 ft averages to
     // (0.3·1700 + 0.6·1800 + 0.5·1900)/1.4 = 1814.29: QB = 25.652, QU = 36.885,
@@ -243,7 +242,7 @@ TEST(Capacity, DesignLoadNotReachedEndsTheRun)
     // The uniform clay carries QDN = 1.7281·25 + 9.426 = 52.63 tons at its last row (25 ft).
     auto run = load(uniformClay("1 1 1 1 0 2", "1 100 1000 2 3"));
     run->model.diaLimFt = 3.0f;  // 2.0, 2.5, 3.0: the run ends at the first
-    EXPECT_EQ(kCapacityNeedAnotherSoilLayer, analyseCapacity(run->model, run->out));
+    EXPECT_EQ(kRunNeedAnotherSoilLayer, analyseCapacity(run->model, run->out));
     const std::string message = "\n   *********** NEED ANOTHER SOIL LAYER ************\n";
     EXPECT_EQ(1u, count(run->console.str(), message));
     EXPECT_EQ(1u, count(run->notes.str(), message));
@@ -467,7 +466,7 @@ TEST(Capacity, WeakRockCurveStartsItsModulusMeanAfresh)
     auto run = load("Clay over weak rock\n1 \n1 1 1 5 0 2 \n2 2.5 0 0 0 0 4000000\n2 100 600 2 3\n"
                     "2 10 \n9 120 0.0 2000 0 0 0 1 1 \n9 120 0.0 2000 0 0 0 1 1 \n0.55 0.55\n"
                     "6 40 \n100000 1 6 30 0 0 400000 80 0 1 1 \n100000 1 6 30 0 0 600000 80 0 1 1 \n");
-    ASSERT_EQ(kCapacityCompleted, analyseCapacity(run->model, run->out)) << run->notes.str();
+    ASSERT_EQ(kRunCompleted, analyseCapacity(run->model, run->out)) << run->notes.str();
     EXPECT_NE(std::string::npos, run->report.str().find("\n     15.0     2.73   909.46"));
     EXPECT_EQ(15, run->model.weakRockModulusSamples);
     EXPECT_NEAR(15.0f * 31200.0f, run->model.weakRockModulusSumTsf, 15.0f * 31200.0f * 1e-5f);
@@ -492,10 +491,10 @@ TEST(Capacity, GravelAboveWeakRockIsNotPartOfTheSocket)
     const DiameterCapacity c = run->diameter(3.0f);
     EXPECT_NEAR(1696.9f, rowAt(c, 30.0f).sideTons, 1696.9f * 0.002f);
     run = load(data);
-    ASSERT_EQ(kCapacityCompleted, analyseCapacity(run->model, run->out)) << run->notes.str();
+    ASSERT_EQ(kRunCompleted, analyseCapacity(run->model, run->out)) << run->notes.str();
     const LoadSettlementPoint& first = run->model.loadSettlement[0][0];
-    EXPECT_NEAR(247.7f, first.topLoadTons, 247.7f * 0.002f);
-    EXPECT_NEAR(0.017841f, first.topMovementIn, 0.017841f * 0.002f);
+    EXPECT_NEAR(247.7f, first.topLoad, 247.7f * 0.002f);
+    EXPECT_NEAR(0.017841f, first.topMovement, 0.017841f * 0.002f);
 }
 
 TEST(Capacity, StrongRockWithSideAndBase)
@@ -605,7 +604,7 @@ TEST(Capacity, EveryDiameterWritesOneCountedPlotBlock)
     // blocks of 10 rows (M = 12), each after a soil tip (F = 3).
     auto run = load(uniformClay("2 1 1 5 0 2", "1 100 10 2 3"));
     run->model.diaLimFt = 3.0f;
-    ASSERT_EQ(kCapacityCompleted, analyseCapacity(run->model, run->out));
+    ASSERT_EQ(kRunCompleted, analyseCapacity(run->model, run->out));
     EXPECT_EQ(3u, count(run->plot.str(), "           3          12           3\n"));
     // QU per cu yd at 10 ft: 2 ft 62.84/1.1637 = 54.0; 2.5 ft (43.20 + 44.18)/1.8183 = 48.1;
     // 3 ft (51.84 + 63.63)/2.6183 = 44.1: the 2 ft shaft is the most efficient.
@@ -665,9 +664,9 @@ TEST(Capacity, RockTipAfterASoilTipPlotsItsOwnCurveAsTheAveragedOne)
     };
     for (const Case& c : cases) {
         auto both = load(data("2 2.5", c.afterSoil));
-        ASSERT_EQ(kCapacityCompleted, analyseCapacity(both->model, both->out)) << c.rock << both->notes.str();
+        ASSERT_EQ(kRunCompleted, analyseCapacity(both->model, both->out)) << c.rock << both->notes.str();
         auto alone = load(data("2.5 2.5", c.alone));
-        ASSERT_EQ(kCapacityCompleted, analyseCapacity(alone->model, alone->out)) << c.rock << alone->notes.str();
+        ASSERT_EQ(kRunCompleted, analyseCapacity(alone->model, alone->out)) << c.rock << alone->notes.str();
         const auto blocks = plotCurveGroups(both->plot.str());
         const auto single = plotCurveGroups(alone->plot.str());
         ASSERT_EQ(2u, blocks.size()) << c.rock;
@@ -691,10 +690,10 @@ TEST(Capacity, RockTipAfterASoilTipPlotsItsOwnCurveAsTheAveragedOne)
             // 0.0151 in; pass 2 (upper curve) carries 179.63 tons to the top at 0.0360 in.
             EXPECT_EQ("  0.163E+03  0.151E-01  0.180E+03  0.360E-01", blocks[1][0][0]);
             const LoadSettlementPoint& p = both->model.loadSettlement[0][0];
-            EXPECT_NEAR(162.91f, p.topLoadTons, 0.02f);
-            EXPECT_NEAR(0.01511f, p.topMovementIn, 2e-5f);
-            EXPECT_NEAR(179.63f, p.tipLoadTons, 0.02f);
-            EXPECT_NEAR(0.03600f, p.tipMovementIn, 2e-5f);
+            EXPECT_NEAR(162.91f, p.topLoad, 0.02f);
+            EXPECT_NEAR(0.01511f, p.topMovement, 2e-5f);
+            EXPECT_NEAR(179.63f, p.tipLoad, 0.02f);
+            EXPECT_NEAR(0.03600f, p.tipMovement, 2e-5f);
         }
     }
 }
@@ -713,7 +712,7 @@ TEST(Capacity, LayerTooThinForAStepAboveStrongRockAddsNoSideResistanceOfItsOwn)
                     "2 20 \n0 120 0.0 2000 0 0 0 1 1 \n0 120 0.0 2000 0 0 0 1 1 \n0 0\n"
                     "7 60 \n300000 500000 2 0.01 2.75 0 2000000 80 0 1 1 \n"
                     "300000 500000 2 0.01 2.75 0 2000000 80 0 1 1 \n");
-    ASSERT_EQ(kCapacityCompleted, analyseCapacity(run->model, run->out)) << run->notes.str();
+    ASSERT_EQ(kRunCompleted, analyseCapacity(run->model, run->out)) << run->notes.str();
     const TzLayerRecord& sand = run->model.tzLayerRecords[layerEntryOf(2)];
     EXPECT_FLOAT_EQ(10.0f, sand.firstStepDepthFt);
     EXPECT_FLOAT_EQ(10.0f, sand.lastStepDepthFt);
@@ -729,10 +728,10 @@ TEST(Capacity, LayerTooThinForAStepAboveStrongRockAddsNoSideResistanceOfItsOwn)
     // (51.843 − 51.843 = 0) and the upper clay (51.843): tip columns 1443.59
     // tons at 0.4576 in. Counting the upper clay twice gave 1495.7 tons.
     const LoadSettlementPoint& p = run->model.loadSettlement[0][14];
-    EXPECT_NEAR(1443.65f, p.topLoadTons, 0.05f);
-    EXPECT_NEAR(0.3168f, p.topMovementIn, 2e-4f);
-    EXPECT_NEAR(1443.59f, p.tipLoadTons, 0.1f);
-    EXPECT_NEAR(0.4576f, p.tipMovementIn, 2e-4f);
+    EXPECT_NEAR(1443.65f, p.topLoad, 0.05f);
+    EXPECT_NEAR(0.3168f, p.topMovement, 2e-4f);
+    EXPECT_NEAR(1443.59f, p.tipLoad, 0.1f);
+    EXPECT_NEAR(0.4576f, p.tipMovement, 2e-4f);
 }
 
 TEST(Capacity, MostEfficientShaftByQuPerVolumeInLrfdToo)
@@ -742,7 +741,7 @@ TEST(Capacity, MostEfficientShaftByQuPerVolumeInLrfdToo)
     // 54.00 for the 2 ft stem (48.1 for 2.5 ft, 44.1 for 3 ft).
     auto run = load(uniformClay("2 1 1 5 0 1", "1 100 10 2 3", "0.45 0.4"));
     run->model.diaLimFt = 3.0f;
-    ASSERT_EQ(kCapacityCompleted, analyseCapacity(run->model, run->out));
+    ASSERT_EQ(kRunCompleted, analyseCapacity(run->model, run->out));
     EXPECT_NE(std::string::npos, run->report.str().find("  DIAMETER OF STEM       = 2.00 FT.\n"));
     EXPECT_NE(std::string::npos, run->report.str().find("  ULTIMATE LOAD CAPACITY =     62.84 TONS\n"));
     EXPECT_NE(std::string::npos, run->report.str().find("  QU/VOLUME OF CONCRETE  =  54.00 TONS/CU.YD.\n"));
@@ -754,7 +753,7 @@ TEST(Capacity, ProfileEndingAboveTheProposedLengthIsNoted)
     std::string data = kClayProfile;
     data.replace(data.find("1 100 10 2 3"), 12, "1 100 28 2 3");
     auto run = load(data);
-    ASSERT_EQ(kCapacityCompleted, analyseCapacity(run->model, run->out));
+    ASSERT_EQ(kRunCompleted, analyseCapacity(run->model, run->out));
     EXPECT_NE(std::string::npos, run->console.str().find("\n\n NOTE: Please add at least 2-diameter depth to the \n"
                                                         "       soil profile for program to compute the tip\n"
                                                         "       resistance at the proposed shaft length.\n"));
@@ -772,7 +771,7 @@ TEST(Capacity, SiRunPrintsMetresAndKilonewtons)
     // and 393.66 at 17 ft (5.182 m), at t = (5 − 4.877)/0.3048 = 0.404: 400.13 kN/m³.
     auto run = load("SI clay\n2 \n2 1 1 1 0 2\n1 1 0 0 0 0 30000000\n1 100 5 2 3\n"
                     "2 10 \n9 18.85 0.0 100 0 0 0 1 1 \n9 18.85 0.0 100 0 0 0 1 1 \n0.55 0.55\n");
-    ASSERT_EQ(kCapacityCompleted, analyseCapacity(run->model, run->out));
+    ASSERT_EQ(kRunCompleted, analyseCapacity(run->model, run->out));
     const std::string report = run->report.str();
     EXPECT_NE(std::string::npos, report.find("      DIAMETER OF STEM          =    1.000  M\n"));
     const auto at = report.find("\n      5.0 ");
@@ -796,7 +795,6 @@ TEST(Capacity, LengthsBeyondTheTablesStopTheWalkWithANote)
     auto run = load("Deep clay\n1 \n2 1 1 50 0 2 \n2 2 0 0 0 3 4000000\n1 100 600 2 3\n"
                     "2 499 \n9 120 0.0 2000 0 0 0 1 1 \n9 120 0.0 2000 0 0 0 1 1 \n0.55 0.55\n");
     const DiameterCapacity c = run->diameter(2.0f);
-    EXPECT_EQ(kCapacityCompleted, c.status);
     ASSERT_FALSE(c.rows.empty());
     EXPECT_NE(std::string::npos, run->notes.str().find("     SHAFT LENGTHS BEYOND 500 FT (152.4 M) ARE NOT ANALYSED;\n"));
     // Rows end two base diameters and the ignored bottom above the last stored
@@ -807,12 +805,12 @@ TEST(Capacity, LengthsBeyondTheTablesStopTheWalkWithANote)
 TEST(Capacity, UnusableShaftValuesStopTheRunWithAReason)
 {
     auto run = load(uniformClay("2 1 1 5 0 2", "1 100 10 0 3"));
-    EXPECT_EQ(kCapacityInvalidInput, analyseCapacity(run->model, run->out));
+    EXPECT_EQ(kRunDataFileUnreadable, analyseCapacity(run->model, run->out));
     EXPECT_NE(std::string::npos, run->notes.str().find("     THE FACTORS OF SAFETY MUST BE GREATER THAN ZERO.\n"));
     EXPECT_NE(std::string::npos, run->report.str().find("     THE FACTORS OF SAFETY MUST BE GREATER THAN ZERO.\n"));
     // LRFD does not use the factors of safety.
     run = load(uniformClay("2 1 1 5 0 1", "1 100 10 0 0"));
-    EXPECT_NE(kCapacityInvalidInput, analyseCapacity(run->model, run->out));
+    EXPECT_NE(kRunDataFileUnreadable, analyseCapacity(run->model, run->out));
 }
 
 TEST(Capacity, SettlementCurvesReadTheSideResistanceAtEachStepsOwnDepth)
@@ -850,7 +848,7 @@ TEST(Capacity, SettlementCurvesReadTheSideResistanceAtEachStepsOwnDepth)
         run->model.bsFt = tc.bsFt;
         run->model.ratio = tc.ratio;
         run->model.bellAngleDeg = tc.bellAngleDeg;
-        ASSERT_EQ(kCapacityCompleted, analyseCapacity(run->model, run->out)) << run->notes.str();
+        ASSERT_EQ(kRunCompleted, analyseCapacity(run->model, run->out)) << run->notes.str();
         ASSERT_TRUE(run->model.pendingTzData);
         const std::vector<TzStation>& stations = run->model.pendingTzData->stations;
         ASSERT_EQ(5u, stations.size());
@@ -881,7 +879,7 @@ TEST(Capacity, LayerLostToTheRoundingOfItsBottomKeepsTheLayersBelowAtTheirDepths
                     "2 10 \n9 120 0.0 2000 0 0 0 1 1 \n9 120 0.0 2000 0 0 0 1 1 \n0.55 0.55\n"
                     "2 10.3 \n9 120 0.0 500 0 0 0 1 1 \n9 120 0.0 500 0 0 0 1 1 \n0.55 0.55\n"
                     "2 30 \n9 120 0.0 3000 0 0 0 1 1 \n9 120 0.0 3000 0 0 0 1 1 \n0.55 0.55\n");
-    ASSERT_EQ(kCapacityCompleted, analyseCapacity(run->model, run->out)) << run->notes.str();
+    ASSERT_EQ(kRunCompleted, analyseCapacity(run->model, run->out)) << run->notes.str();
     ASSERT_TRUE(run->model.pendingTzData);
     const std::vector<TzStation>& stations = run->model.pendingTzData->stations;
     ASSERT_EQ(15u, stations.size());

@@ -86,7 +86,6 @@ TEST(DataInput, ExampleProjectValuesAndEchoHead)
     EXPECT_FLOAT_EQ(m.proposedDepthFt, 40.0f);
     EXPECT_FLOAT_EQ(m.fsSide, 2.5f);
     EXPECT_FLOAT_EQ(m.fsBase, 3.0f);
-    EXPECT_FLOAT_EQ(m.pi, 3.142f);
 
     const Layer& ground = m.layers[1];
     EXPECT_EQ(ground.soilType, 0);
@@ -96,7 +95,7 @@ TEST(DataInput, ExampleProjectValuesAndEchoHead)
     EXPECT_FLOAT_EQ(sand.topDepthFt, 0.0f);
     EXPECT_FLOAT_EQ(sand.bottomDepthFt, 60.0f);
     EXPECT_EQ(sand.kBetaSwitch, kSandBetaGiven);
-    EXPECT_EQ(sand.coefficientDefaulted, 1);
+    EXPECT_TRUE(sand.coefficientDefaulted);
     EXPECT_FLOAT_EQ(sand.frictionAngleDeg.bottom, 36.0f);
     EXPECT_FLOAT_EQ(sand.lrfdSideFactor, 1.0f);
 
@@ -209,14 +208,14 @@ TEST(DataInput, DefaultSandBetaClayAlphaAndNc)
                                "2 ", "0 0 "}));
     ASSERT_EQ(r.code, 0) << r.notes;
     const Layer& clay = r.model->fileLayer(1);
-    EXPECT_EQ(clay.coefficientDefaulted, 1);
+    EXPECT_TRUE(clay.coefficientDefaulted);
     EXPECT_NEAR(clay.coefficient.top, 0.511f, 5e-4f);     // cu/pa = 1.89: 0.55 - 0.1*0.39
     EXPECT_NEAR(clay.coefficient.bottom, 0.511f, 5e-4f);
     EXPECT_FLOAT_EQ(clay.nc.top, 6.0f);                   // 6 (1 + 0) at the surface
     EXPECT_FLOAT_EQ(clay.nc.bottom, 9.0f);                // 6 (1 + 0.2*16/3) = 12.4, cap 9
 
     const Layer& sand = r.model->fileLayer(2);
-    EXPECT_EQ(sand.coefficientDefaulted, 1);
+    EXPECT_TRUE(sand.coefficientDefaulted);
     EXPECT_NEAR(sand.coefficient.top, 0.64f, 5e-4f);      // (1.5 - 0.135*4) * 10/15
     EXPECT_NEAR(sand.coefficient.bottom, 0.42f, 5e-4f);   // 1.5 - 0.135*8, N = 30 not reduced
     EXPECT_FLOAT_EQ(sand.nc.top, 0.0f);                   // no Nc default for sand
@@ -244,7 +243,7 @@ TEST(DataInput, DefaultGravelBetaAtDepth)
     EXPECT_NEAR(gravellySand.coefficient.top, 1.8f, 1e-6f);       // 2.0 capped at 1.8
     EXPECT_NEAR(gravellySand.coefficient.bottom, 1.1565f, 1e-3f); // 2 - 0.15 * 10^0.75
     const Layer& sand = r.model->fileLayer(2);
-    EXPECT_EQ(sand.coefficientDefaulted, 0);                      // given: kept
+    EXPECT_FALSE(sand.coefficientDefaulted);                      // given: kept
     EXPECT_FLOAT_EQ(sand.coefficient.bottom, 0.3f);
     const Layer& gravel = r.model->fileLayer(3);
     EXPECT_NEAR(gravel.coefficient.top, 0.255f, 5e-4f);           // 3.4 exp(-2.591)
@@ -261,10 +260,10 @@ TEST(DataInput, SandWithKSelectorKeepsOrFloorsK)
     const struct {
         const char* values;
         float top, bottom;
-        int defaulted;
+        bool defaulted;
     } cases[] = {
-        {"0.8 0.7 ", 0.8f, 0.7f, 0},
-        {"0 0 ", 0.25f, 0.25f, 1},  // K not given: the floor of a defaulted coefficient
+        {"0.8 0.7 ", 0.8f, 0.7f, false},
+        {"0 0 ", 0.25f, 0.25f, true},  // K not given: the floor of a defaulted coefficient
     };
     for (const auto& c : cases) {
         const Loaded r = load(dkd({"K given", "1 ", "2 1 1 1 1 2", "3 6 0 0 5 1 4000000",
@@ -447,7 +446,7 @@ TEST(DataInput, ShaleEchoWithLrfdFactorsOfTheBottomLine)
         + "\n\n";
     EXPECT_TRUE(contains(r.report, shaleEcho)) << r.report;
     EXPECT_FLOAT_EQ(r.model->fileLayer(1).frictionAngleDeg.top, 0.0f);
-    EXPECT_EQ(r.model->fileLayer(1).coefficientDefaulted, 0);
+    EXPECT_FALSE(r.model->fileLayer(1).coefficientDefaulted);
 }
 
 // ---------------------------------------------------------------------------

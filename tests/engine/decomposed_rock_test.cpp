@@ -366,7 +366,7 @@ TEST(DecomposedRockOnModel, FillsTheRockTableAndIgnoresPoissonsRatio)
         igm.socketDiameterFt = {3.0f, 3.0f};
         igm.poissonRatio = {poisson, poisson};
         for (LoadSettlementPoint& p : m.rockLoadSettlement())
-            p.tipLoadTons = 4.0f;
+            p.tipLoad = 4.0f;
         return m;
     };
     RockTipShaft shaft;
@@ -386,13 +386,13 @@ TEST(DecomposedRockOnModel, FillsTheRockTableAndIgnoresPoissonsRatio)
     decomposedRockSettlementOnModel(a, shaft, out);
     decomposedRockSettlementOnModel(b, shaft, out);
     // The same shaft as the hand calculation above.
-    expectClose(234.5653, a.rockLoadSettlement()[14].topLoadTons, "row 15 load");
-    expectClose(1.786076, a.rockLoadSettlement()[14].topMovementIn, "row 15 movement");
+    expectClose(234.5653, a.rockLoadSettlement()[14].topLoad, "row 15 load");
+    expectClose(1.786076, a.rockLoadSettlement()[14].topMovement, "row 15 movement");
     for (std::size_t k = 0; k < 15; ++k) {
-        EXPECT_EQ(a.rockLoadSettlement()[k].topLoadTons, b.rockLoadSettlement()[k].topLoadTons);
-        EXPECT_EQ(a.rockLoadSettlement()[k].topMovementIn, b.rockLoadSettlement()[k].topMovementIn);
-        EXPECT_EQ(4.0f, a.rockLoadSettlement()[k].tipLoadTons);
-        EXPECT_EQ(0.0f, a.rockLoadSettlement()[k].tipMovementIn);
+        EXPECT_EQ(a.rockLoadSettlement()[k].topLoad, b.rockLoadSettlement()[k].topLoad);
+        EXPECT_EQ(a.rockLoadSettlement()[k].topMovement, b.rockLoadSettlement()[k].topMovement);
+        EXPECT_EQ(4.0f, a.rockLoadSettlement()[k].tipLoad);
+        EXPECT_EQ(0.0f, a.rockLoadSettlement()[k].tipMovement);
     }
     const std::string heading = "\n\n" + std::string(15, ' ') + "       LOAD SETTLEMENT RELATIONSHIP      \n" +
                                 std::string(15, ' ') + std::string(42, '-') + "   \n";

@@ -39,9 +39,9 @@ StepPoint pointAt(float depthFt, float diameterFt, float effectiveStressPsf = 0.
     p.thicknessFt = 50.0f;
     p.effectiveStressPsf = effectiveStressPsf;
     p.waterTableDepthFt = 100.0f;
-    p.stemPerimeterFt = kPi * diameterFt;
+    p.stemPerimeterFt = kPiCapacity * diameterFt;
     p.baseDiameterFt = diameterFt;
-    p.baseAreaFt2 = kPi * diameterFt * diameterFt / 4.0f;
+    p.baseAreaFt2 = kPiCapacity * diameterFt * diameterFt / 4.0f;
     p.diameterRatio = 1.0f;
     return p;
 }
@@ -90,7 +90,7 @@ TEST(SoilResistance, DefaultedCoefficientFollowsDepth)
 {
     Layer sand = layerOfType(kSand);
     sand.kBetaSwitch = kSandBetaGiven;
-    sand.coefficientDefaulted = 1;
+    sand.coefficientDefaulted = true;
     sand.coefficient = both(0.25f);
     sand.frictionAngleDeg = both(32.0f);
     sand.unitWeightPcf = both(120.0f);
@@ -102,14 +102,14 @@ TEST(SoilResistance, DefaultedCoefficientFollowsDepth)
     EXPECT_FLOAT_EQ(0.25f, soilAtStep(sand, pointAt(100.0f, 3.0f), kCompression).coefficient);
 
     // A given coefficient is interpolated: 0.4 + (0.6 − 0.4)·25/50 = 0.5
-    sand.coefficientDefaulted = 0;
+    sand.coefficientDefaulted = false;
     sand.coefficient = {0.4f, 0.6f};
     EXPECT_NEAR(0.5f, soilAtStep(sand, pointAt(25.0f, 3.0f), kCompression).coefficient, 1e-6f);
 
     // Gravelly sand defaulted near the surface: 1.8, N = 20 ≤ 25 raises the warning.
     Layer gravelly = layerOfType(kGravellySand);
     gravelly.kBetaSwitch = kSandBetaGiven;
-    gravelly.coefficientDefaulted = 1;
+    gravelly.coefficientDefaulted = true;
     gravelly.coefficient = both(1.8f);
     gravelly.unitWeightPcf = both(125.0f);
     gravelly.sptN = both(20.0f);
@@ -127,7 +127,7 @@ TEST(SoilResistance, DefaultedCoefficientFollowsDepth)
     // Gravelly sand at 10 ft: 3.048^0.75 = 2.3068; 2 − 0.15·2.3068 = 1.6540
     EXPECT_NEAR(1.6540f, soilAtStep(gravelly, pointAt(10.0f, 3.0f), kCompression).coefficient, 2e-4f);
     // A β given by the user raises no warning whatever N.
-    gravelly.coefficientDefaulted = 0;
+    gravelly.coefficientDefaulted = false;
     gravelly.sptN = both(10.0f);
     EXPECT_FALSE(soilAtStep(gravelly, pointAt(0.0f, 3.0f), kCompression).lowGravelBlowCount);
 }

@@ -146,21 +146,21 @@ TEST(StrongRockTrend, TipInTheFirstLayerRisesLinearlyToAPlateauAtTheSocketCapaci
     // Row 1: Qr = 9 × 28800 × 0.00018/0.385 = 121.184 tons;
     // wr = 3 × 0.00018 + 15 × 121.184/(288000 × 0.7854 × 9) = 0.00143292 ft
     //    = 0.0171950 in.
-    EXPECT_NEAR(r.table[0].topLoadTons, 121.1844f, 1e-3);
-    EXPECT_NEAR(r.table[0].topMovementIn, 0.0171950f, 1e-6);
+    EXPECT_NEAR(r.table[0].topLoad, 121.1844f, 1e-3);
+    EXPECT_NEAR(r.table[0].topMovement, 0.0171950f, 1e-6);
 
     // Row 6 asks 0.00137 > (w/D)u: it and every later row carry exactly Qu at
     // wr = 3 × 0.00118827 + 15 × 800/2035756.8 = 0.00945943 ft = 0.113513 in.
     for (std::size_t k = 5; k < 15; ++k) {
-        EXPECT_NEAR(r.table[k].topLoadTons, 800.0f, 1e-2) << "row " << k + 1;
-        EXPECT_NEAR(r.table[k].topMovementIn, 0.113513f, 1e-5) << "row " << k + 1;
+        EXPECT_NEAR(r.table[k].topLoad, 800.0f, 1e-2) << "row " << k + 1;
+        EXPECT_NEAR(r.table[k].topMovement, 0.113513f, 1e-5) << "row " << k + 1;
     }
-    EXPECT_LT(r.table[4].topLoadTons, 800.0f);
+    EXPECT_LT(r.table[4].topLoad, 800.0f);
 
     // No upward pass: the tip columns repeat the top columns.
     for (const LoadSettlementPoint& p : r.table) {
-        EXPECT_EQ(p.tipLoadTons, p.topLoadTons);
-        EXPECT_EQ(p.tipMovementIn, p.topMovementIn);
+        EXPECT_EQ(p.tipLoad, p.topLoad);
+        EXPECT_EQ(p.tipMovement, p.topMovement);
     }
     EXPECT_TRUE(r.notes.empty());
 }
@@ -187,21 +187,21 @@ TEST(StrongRockTrend, SoilAboveTheRockIsCarriedUpByTheTrendCurves)
     //   Pass-1 top movement = 3 w0 + 3 (wt − w0) = 0.00264029 ft.
     // Pass 2: m = 0.00264029 ≤ 0.017 → Qsoil = 20 m/0.017 = 3.10622;
     //   top load = 124.2906 at ws + wr = 0.00202820 ft = 0.0243384 in.
-    EXPECT_NEAR(r.table[0].topLoadTons, 124.2906f, 2e-3);
-    EXPECT_NEAR(r.table[0].topMovementIn, 0.0243384f, 1e-6);
+    EXPECT_NEAR(r.table[0].topLoad, 124.2906f, 2e-3);
+    EXPECT_NEAR(r.table[0].topMovement, 0.0243384f, 1e-6);
     //   Upward with sand set 2: fb = 0.45 × 0.67607 = 0.30423; Q = 127.2690;
     //   round 1: wt = 0.00088445, ft = 0.39800, Q = 128.2067 (change 0.94 >
     //   0.61); round 2: wt = 0.00088599, ft = 0.39869, Q = 128.2137 (done).
     //   Tip movement = 0.00202820 + 3 (0.00088599 − 0.00067607) = 0.00265797
     //   ft = 0.0318957 in.
-    EXPECT_NEAR(r.table[0].tipLoadTons, 128.2137f, 2e-3);
-    EXPECT_NEAR(r.table[0].tipMovementIn, 0.0318957f, 1e-6);
+    EXPECT_NEAR(r.table[0].tipLoad, 128.2137f, 2e-3);
+    EXPECT_NEAR(r.table[0].tipMovement, 0.0318957f, 1e-6);
 
     // Later rows reach full side resistance above the rock (m > 0.017 ft) and
     // the socket plateau: top load Qa + Qu = 820 tons.
-    EXPECT_NEAR(r.table[14].topLoadTons, 820.0f, 1e-2);
+    EXPECT_NEAR(r.table[14].topLoad, 820.0f, 1e-2);
     for (std::size_t k = 1; k < 15; ++k)
-        EXPECT_GE(r.table[k].topMovementIn, r.table[k - 1].topMovementIn) << "row " << k + 1;
+        EXPECT_GE(r.table[k].topMovement, r.table[k - 1].topMovement) << "row " << k + 1;
 }
 
 TEST(StrongRockTrend, SiRunsGiveKilonewtonsAndMetres)
@@ -210,9 +210,9 @@ TEST(StrongRockTrend, SiRunsGiveKilonewtonsAndMetres)
     in.si = true;
     const StrongRockTrendResult r = strongRockTrend(in);
     // Plateau: 800 tons × 8.896 = 7116.8 kN at 0.00945943 ft / 3.2808 = 0.00288327 m.
-    EXPECT_NEAR(r.table[14].topLoadTons, 7116.8f, 0.1f);
-    EXPECT_NEAR(r.table[14].topMovementIn, 0.00288327f, 1e-7);
-    EXPECT_NEAR(r.table[14].tipMovementIn, 0.00288327f, 1e-7);
+    EXPECT_NEAR(r.table[14].topLoad, 7116.8f, 0.1f);
+    EXPECT_NEAR(r.table[14].topMovement, 0.00288327f, 1e-7);
+    EXPECT_NEAR(r.table[14].tipMovement, 0.00288327f, 1e-7);
 }
 
 TEST(StrongRockTrend, MissingSocketDiameterModulusOrShaftModulusStaysFiniteAndIsNoted)
@@ -241,17 +241,17 @@ TEST(StrongRockTrend, MissingSocketDiameterModulusOrShaftModulusStaysFiniteAndIs
         ASSERT_EQ(r.notes.size(), 1u) << c.note;
         EXPECT_EQ(r.notes[0], c.note);
         for (const LoadSettlementPoint& p : r.table) {
-            EXPECT_TRUE(std::isfinite(p.topLoadTons) && std::isfinite(p.topMovementIn) &&
-                        std::isfinite(p.tipLoadTons) && std::isfinite(p.tipMovementIn))
+            EXPECT_TRUE(std::isfinite(p.topLoad) && std::isfinite(p.topMovement) &&
+                        std::isfinite(p.tipLoad) && std::isfinite(p.tipMovement))
                 << c.note;
-            EXPECT_GE(p.topLoadTons, 0.0f);
+            EXPECT_GE(p.topLoad, 0.0f);
         }
     }
     // With no socket diameter the stem diameter is the socket: the same curve
     // as a socket diameter of 3 ft.
     StrongRockTrendInput in = sandOverRock();
     in.socketDiameterFt = 0.0f;
-    EXPECT_NEAR(strongRockTrend(in).table[14].topLoadTons, 820.0f, 1e-2);
+    EXPECT_NEAR(strongRockTrend(in).table[14].topLoad, 820.0f, 1e-2);
 }
 
 TEST(StrongRockTrend, UpwardPassStoppedByTheRoundLimitIsNoted)
@@ -263,7 +263,7 @@ TEST(StrongRockTrend, UpwardPassStoppedByTheRoundLimitIsNoted)
     ASSERT_FALSE(r.notes.empty());
     EXPECT_EQ(r.notes[0], "     STRONG ROCK: UPWARD PASS NOT CONVERGED IN   1 ROUNDS AT W/D = 0.1800E-03, LAYER BOTTOM    10.000 - LAST VALUE KEPT");
     // Row 1 of pass 2 keeps its one-round value 128.2067 tons.
-    EXPECT_NEAR(r.table[0].tipLoadTons, 128.2067f, 2e-3);
+    EXPECT_NEAR(r.table[0].tipLoad, 128.2067f, 2e-3);
 }
 
 TEST(StrongRockTrend, RunWritesTheHeadingInBothUnitSystemsAndSetsTheTable)
@@ -302,7 +302,7 @@ TEST(StrongRockTrend, RunWritesTheHeadingInBothUnitSystemsAndSetsTheTable)
             << units;
         EXPECT_EQ(notes.str(), "");
         const float plateau = std::string(units) == "SI" ? 820.0f * 8.896f : 820.0f;
-        EXPECT_NEAR(model.rockLoadSettlement()[14].topLoadTons, plateau, 0.1f) << units;
+        EXPECT_NEAR(model.rockLoadSettlement()[14].topLoad, plateau, 0.1f) << units;
     }
 }
 
@@ -321,8 +321,8 @@ TEST(StrongRockTrend, GravelAboveTheRockIsSoilNotSocket)
     EXPECT_FLOAT_EQ(r.socketLengthFt, 15.0f);
     EXPECT_NEAR(r.meanModulusTsf, 28800.0f, 1e-2);
     EXPECT_NEAR(r.socketResistanceTons, 800.0f, 1e-3);
-    EXPECT_NEAR(r.table[0].topLoadTons, 124.2906f, 2e-3);
-    EXPECT_NEAR(r.table[0].tipLoadTons, 128.2137f, 2e-3);
+    EXPECT_NEAR(r.table[0].topLoad, 124.2906f, 2e-3);
+    EXPECT_NEAR(r.table[0].tipLoad, 128.2137f, 2e-3);
 }
 
 TEST(StrongRockTrend, DegenerateSocketsStayFiniteAndAreNoted)
@@ -341,14 +341,14 @@ TEST(StrongRockTrend, DegenerateSocketsStayFiniteAndAreNoted)
     EXPECT_NEAR(r.influenceFactor, 1.1f, 1e-6);
     EXPECT_NEAR(r.socketResistanceTons, 500.0f, 1e-3);
     for (const LoadSettlementPoint& p : r.table)
-        EXPECT_TRUE(std::isfinite(p.topLoadTons) && std::isfinite(p.topMovementIn) &&
-                    std::isfinite(p.tipLoadTons) && std::isfinite(p.tipMovementIn));
+        EXPECT_TRUE(std::isfinite(p.topLoad) && std::isfinite(p.topMovement) &&
+                    std::isfinite(p.tipLoad) && std::isfinite(p.tipMovement));
     // Plateau: (w/D)u = 1.1 × 500/259200 = 0.0021219; ws + wr = 0.0024561 +
     // 0.0063657 = 0.0088218 ft. Pass 1 carries it up the sand: w0 = 0.0029406,
     // fb = 0.53168; two rounds end at wt = 0.0037785, so the pass-1 top
     // movement is 0.0088218 + 3 (0.0037785 − 0.0029406) = 0.0113355 ft, below
     // 0.017 ft: Qsoil = 20 × 0.0113355/0.017 = 13.336; top load 513.34 tons.
-    EXPECT_NEAR(r.table[14].topLoadTons, 513.336f, 2e-2);
+    EXPECT_NEAR(r.table[14].topLoad, 513.336f, 2e-2);
 
     // A mean RQD beyond 100 % reads the end of the Em/Ei table (1.0).
     StrongRockTrendInput highRqd = tipInFirstLayer();

@@ -134,10 +134,10 @@ TEST(TzSolver, UniformTransferGivesClosedFormTopLoadAndMovement)
 
     // The table holds the same row in tons and inches.
     const LoadSettlementPoint& p = s.table[11];
-    expectRelativelyNear((kRow12TipLoadLb + 4 * kSegmentTransferLb) / 2000.0, p.topLoadTons, 1e-5, "table top load");
-    expectRelativelyNear(0.5 + shortening, p.topMovementIn, 1e-5, "table top movement");
-    expectRelativelyNear(kRow12TipLoadLb / 2000.0, p.tipLoadTons, 1e-5, "table tip load");
-    EXPECT_FLOAT_EQ(p.tipMovementIn, 0.5f);
+    expectRelativelyNear((kRow12TipLoadLb + 4 * kSegmentTransferLb) / 2000.0, p.topLoad, 1e-5, "table top load");
+    expectRelativelyNear(0.5 + shortening, p.topMovement, 1e-5, "table top movement");
+    expectRelativelyNear(kRow12TipLoadLb / 2000.0, p.tipLoad, 1e-5, "table tip load");
+    EXPECT_FLOAT_EQ(p.tipMovement, 0.5f);
 }
 
 TEST(TzSolver, SegmentsAboveTheIgnoredTopTransferNothingButStillShorten)
@@ -305,7 +305,7 @@ TEST(TzSolver, FailuresWriteTheirWarningsAndLeaveTheTablesAlone)
         model.lengthFt[k] = static_cast<float>(k);
         model.unitSideResistanceTsf[k] = 0.72f;
     }
-    model.loadSettlement[0][0].topLoadTons = 7.0f;  // must survive a failure
+    model.loadSettlement[0][0].topLoad = 7.0f;  // must survive a failure
 
     TzDesignShaft shaft;
     shaft.tipLayerEntry = layerEntryOf(1);
@@ -323,7 +323,7 @@ TEST(TzSolver, FailuresWriteTheirWarningsAndLeaveTheTablesAlone)
     EXPECT_EQ(report.str(), "\n" + std::string(29, ' ') + "**** WARNING ****\n"
                                 "     THE VALUE OF X = 0.264E+03 IS BEYOND THE EXTENT OF THE INPUT STRENGTH CURVE 1\n");
     EXPECT_EQ(notes.str(), "");
-    EXPECT_EQ(model.loadSettlement[0][0].topLoadTons, 7.0f);
+    EXPECT_EQ(model.loadSettlement[0][0].topLoad, 7.0f);
     writePendingTzData(model, out);
     {
         // Only the note had been written when the stations failed.
@@ -344,7 +344,7 @@ TEST(TzSolver, FailuresWriteTheirWarningsAndLeaveTheTablesAlone)
                                  "     THE VALUE OF X = 0.25E+03 IS BEYOND THE EXTENT OF THE INPUT STRENGTH CURVE\n";
     EXPECT_EQ(report.str(), warning4);
     EXPECT_EQ(notes.str(), warning4);
-    EXPECT_EQ(model.loadSettlement[2][14].topLoadTons, 0.0f);
+    EXPECT_EQ(model.loadSettlement[2][14].topLoad, 0.0f);
     writePendingTzData(model, out);
     {
         // The curves had been written; the tip curve and the end line had not.
@@ -416,7 +416,7 @@ TEST(TzSolver, ReportSectionTzDataAndRunNotesHaveTheirLayout)
     EXPECT_EQ(rep[7 + 11], "       0.1985E+03      0.5205E+00      0.6278E+02      0.5000E+00");
 
     // The stored table is the upper-bound one.
-    EXPECT_NEAR(model.loadSettlement[1][11].topLoadTons, 198.4949f, 1e-3f);
+    EXPECT_NEAR(model.loadSettlement[1][11].topLoad, 198.4949f, 1e-3f);
 
     // Run notes: rows, segments, 0, segments.
     EXPECT_EQ(notes.str(), "          15           4           0           4\n");
@@ -452,8 +452,8 @@ TEST(TzSolver, SiRunsConvertModulusInputAndEveryOutput)
     const double topLoadLb = kRow12TipLoadLb + 4 * kSegmentTransferLb;
     const double topMoveIn = 0.5 + kSegmentIn / kStemAeLb * (4 * kRow12TipLoadLb + 8 * kSegmentTransferLb);
     // Report and table: movements ÷ 39.37 (m), loads × 4.448/1000 (kN).
-    expectRelativelyNear(topLoadLb * 4.448 / 1000.0, s.table[11].topLoadTons, 1e-5, "kN");
-    expectRelativelyNear(topMoveIn / 39.37, s.table[11].topMovementIn, 1e-5, "m");
+    expectRelativelyNear(topLoadLb * 4.448 / 1000.0, s.table[11].topLoad, 1e-5, "kN");
+    expectRelativelyNear(topMoveIn / 39.37, s.table[11].topMovement, 1e-5, "m");
 
     std::ostringstream tzText;
     FixedFormatWriter tz(&tzText);

@@ -660,8 +660,8 @@ TEST(WeakRockOnModel, FillsTheRockTableAndWritesTheHeading)
 {
     ProblemModel m = sandOverWeakRockModel();
     for (LoadSettlementPoint& p : m.rockLoadSettlement()) {
-        p.tipLoadTons = 7.0f;
-        p.tipMovementIn = 9.0f;
+        p.tipLoad = 7.0f;
+        p.tipMovement = 9.0f;
     }
     std::ostringstream notes, report, console, plot;
     OutputStreams out{FixedFormatWriter(&console), FixedFormatWriter(&report), FixedFormatWriter(&plot),
@@ -676,11 +676,11 @@ TEST(WeakRockOnModel, FillsTheRockTableAndWritesTheHeading)
     weakRockSettlementOnModel(m, shaft, out);
 
     // Same shaft as the settlement rows above.
-    expectClose(99.41846, m.rockLoadSettlement()[0].topLoadTons, "row 1 load", 3e-4);
-    expectClose(1.890553, m.rockLoadSettlement()[14].topMovementIn, "row 15 movement");
+    expectClose(99.41846, m.rockLoadSettlement()[0].topLoad, "row 1 load", 3e-4);
+    expectClose(1.890553, m.rockLoadSettlement()[14].topMovement, "row 15 movement");
     for (const LoadSettlementPoint& p : m.rockLoadSettlement()) {
-        EXPECT_EQ(7.0f, p.tipLoadTons);
-        EXPECT_EQ(0.0f, p.tipMovementIn);
+        EXPECT_EQ(7.0f, p.tipLoad);
+        EXPECT_EQ(0.0f, p.tipMovement);
     }
     EXPECT_EQ(15, m.weakRockModulusSamples);
     EXPECT_EQ("\n\n" + std::string(15, ' ') + "       LOAD SETTLEMENT RELATIONSHIP      \n" + std::string(15, ' ') +
