@@ -59,7 +59,7 @@ struct RockPointStep {
     float dzFt = 0.0f;                // below the top of the layer
     float thicknessFt = 0.0f;         // H
     float effectiveStressPsf = 0.0f;  // σv' at z
-    float proposedDepthFt = 0.0f;     // L of the rock routines (mode 1: middle of the layer + TOPLEN)
+    float shaftLengthFt = 0.0f;       // L of the rock routines (mode 1: middle of the layer + TOPLEN)
     float stemDiameterFt = 0.0f;      // D
     float baseDiameterFt = 0.0f;      // Db
     float baseAreaFt2 = 0.0f;         // Ab
@@ -99,7 +99,7 @@ struct DesignShaft {
 // Weak rock (type 6): unit side resistance and base resistance at a step.
 RockPointResult pointResistanceWeakRock(ProblemModel& model, const RockPointStep& step, OutputStreams& out)
 {
-    const WeakRockStep rock{step.layerEntry, step.dzFt, step.proposedDepthFt, step.stemDiameterFt,
+    const WeakRockStep rock{step.layerEntry, step.dzFt, step.shaftLengthFt, step.stemDiameterFt,
                             step.diameterRatio};
     const WeakRockPointResult r = weakRockPointOnModel(model, rock, out);
     return {r.unitSidePsf, r.baseResistanceTons};
@@ -109,7 +109,7 @@ RockPointResult pointResistanceWeakRock(ProblemModel& model, const RockPointStep
 RockPointResult pointResistanceDecomposedRock(ProblemModel& model, const RockPointStep& step, OutputStreams& out)
 {
     const DecomposedRockStep rock{step.layerEntry, step.dzFt, step.depthFt, step.effectiveStressPsf,
-                                  step.proposedDepthFt, step.diameterRatio};
+                                  step.shaftLengthFt, step.diameterRatio};
     const DecomposedRockPointResult r = decomposedRockPointOnModel(model, rock, out);
     return {r.unitSidePsf, r.baseResistanceTons};
 }
@@ -317,8 +317,22 @@ void placeLayersWithoutAStep(ProblemModel& m)
     }
 }
 
-// The one-foot walk down the profile for one diameter: fills the per-length
-// tables and the per-layer records.
+// The bottom of every layer below the ignored top is rounded to the nearest
+// whole foot (halves up) and the layer below starts there; the rounded depths
+// stay for the rest of the run. Rounding again changes nothing.
+void roundLayerBottomsToTheFoot(ProblemModel& m)
+{
+    for (int k = 1; k <= m.layerCount; ++k) {
+        Layer& layer = m.fileLayer(k);
+        if (!(layer.bottomDepthFt > m.topLenFt))
+            continue;
+        layer.bottomDepthFt = roundToFoot(layer.bottomDepthFt);
+        layer.topDepthFt = k == 1 ? 0.0f : m.fileLayer(k - 1).bottomDepthFt;
+    }
+}
+
+// The one-foot walk down the profile for one diameter, over the layers as
+// rounded: fills the per-length tables and the per-layer records.
 WalkResult walkProfile(ProblemModel& m, const ShaftGeometry& shaft, CapacityRunState& run, OutputStreams& out)
 {
     WalkResult walk;
@@ -335,11 +349,9 @@ WalkResult walkProfile(ProblemModel& m, const ShaftGeometry& shaft, CapacityRunS
 
     for (int k = 1; k <= m.layerCount; ++k) {
         const int entry = layerEntryOf(k);
-        Layer& layer = m.layers[entry];
+        const Layer& layer = m.layers[entry];
         if (!(layer.bottomDepthFt > m.topLenFt))
             continue;
-        layer.bottomDepthFt = roundToFoot(layer.bottomDepthFt);
-        layer.topDepthFt = k == 1 ? 0.0f : m.fileLayer(k - 1).bottomDepthFt;
         const float top = layer.topDepthFt;
         const float thickness = layer.bottomDepthFt - top;
         const int steps = wholeFeet(layer.bottomDepthFt) - wholeFeet(walkDepth);
@@ -385,14 +397,16 @@ WalkResult walkProfile(ProblemModel& m, const ShaftGeometry& shaft, CapacityRunS
 
             float pointBaseTons = 0.0f;
             if (hasPointRoutine(layer.soilType)) {
-                if (m.designLoadGiven())
-                    m.proposedDepthFt = (top + layer.bottomDepthFt) / 2.0f + m.topLenFt;
+                // The rock routines take the shaft to the proposed length; with
+                // a design load they take it to the middle of the layer.
+                const float rockShaftLengthFt =
+                    m.designLoadGiven() ? (top + layer.bottomDepthFt) / 2.0f + m.topLenFt : m.proposedDepthFt;
                 RockPointStep rockStep{entry,
                                        z,
                                        dz,
                                        thickness,
                                        effectiveStress,
-                                       m.proposedDepthFt,
+                                       rockShaftLengthFt,
                                        shaft.stemDiameterFt,
                                        shaft.baseDiameterFt,
                                        shaft.baseAreaFt2,
@@ -665,6 +679,7 @@ DiameterCapacity capacityOfDiameter(ProblemModel& m, float stemDiameterFt, Capac
         writeTableHeading(w, style);
     });
 
+    roundLayerBottomsToTheFoot(m);
     clearLengthTables(m);
     const WalkResult walk = walkProfile(m, shaft, run, out);
     c.twoDiameterDepthFt = walk.twoDiameterDepthFt;

@@ -59,8 +59,12 @@ void readProjectValues(ProblemModel& model, FreeFormatReader& in)
     model.layerCount = in.readInteger("THE NUMBER OF LAYERS");
     model.waterTableDepthFt = in.readReal("THE DEPTH OF THE WATER TABLE");
     const float designValue = in.readReal("THE DESIGN LOAD OR SHAFT LENGTH");
-    model.designLoadTons = designValue;
-    model.proposedDepthFt = designValue;
+    // One value of the file: the design load or the proposed shaft length, by
+    // the computation mode.
+    if (model.shaftLengthGiven())
+        model.proposedDepthFt = designValue;
+    else
+        model.designLoadTons = designValue;
     model.fsSide = in.readReal("THE FACTOR OF SAFETY FOR SIDE FRICTION");
     model.fsBase = in.readReal("THE FACTOR OF SAFETY FOR BASE CAPACITY");
 }

@@ -191,8 +191,8 @@ struct ProblemModel {
     float ecTsf = 0.0f;              // shaft modulus, working value
     int layerCount = 0;              // N, at most 29
     float waterTableDepthFt = 0.0f;
-    float designLoadTons = 0.0f;     // computation mode 1
-    float proposedDepthFt = 0.0f;    // computation mode 2 (same value as read)
+    float designLoadTons = 0.0f;     // a design load given (0 when a shaft length is given)
+    float proposedDepthFt = 0.0f;    // a shaft length given (0 when a design load is given)
     float fsSide = 0.0f;             // ASD factor of safety on side resistance
     float fsBase = 0.0f;             // ASD factor of safety on base resistance
 

@@ -238,7 +238,10 @@ void writeRowsAtOutputIncrement(FixedFormatWriter& w, const ProblemModel& model,
     for (const CapacityRow& r : rows)
         printed.push_back(printedRow(r, style));
     const float shortest = lengthOut(shaft.ignoredBottomFt + model.topLenFt + shaft.bellHeightFt, style.si);
-    for (const PrintedRow& r : rowsAtOutputIncrement(printed, model.outputIncrement, shortest, style.si,
+    // In SI runs of a given shaft length the rows end at it; a design-load run
+    // has no proposed length to end at.
+    const bool limitToProposedDepth = style.si && model.shaftLengthGiven();
+    for (const PrintedRow& r : rowsAtOutputIncrement(printed, model.outputIncrement, shortest, limitToProposedDepth,
                                                      lengthOut(model.proposedDepthFt, style.si)))
         writeRow(w, r, style);
 }

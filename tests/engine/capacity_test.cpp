@@ -759,6 +759,25 @@ TEST(Capacity, ProfileEndingAboveTheProposedLengthIsNoted)
                                                         "       resistance at the proposed shaft length.\n"));
 }
 
+TEST(Capacity, SiDesignLoadRunNotReachedPrintsEveryRowAtTheIncrement)
+{
+    // SI, design load 1000000 kN, never reached: clay to 3 m over weak rock
+    // to 20 m, D = 0.9 m; the report lists the rows at every metre down to
+    // the last one, 18 m (65 ft of walk less two socket diameters, 5 ft, and
+    // one foot: 59 ft = 17.98 m). The rows of an SI run stop at the proposed
+    // length only when a shaft length is given; the rock point routines' own
+    // shaft length (the middle of the weak rock, 11.5 m) is not one.
+    auto run = load("Weak rock, SI\n2 \n1 1 1 1 0 2 \n0.9 0.9 0 0 0 0 27000000\n2 100 1000000 2 3\n"
+                    "2 3 \n9 19 0.0 100 0 0 0 1 1 \n9 19 0.0 100 0 0 0 1 1 \n0.55 0.55\n"
+                    "6 20 \n2000 1 0.2 30 0.9 0 3000000 80 0 1 1 \n2000 1 0.2 30 0.9 0 3000000 80 0 1 1 \n");
+    ASSERT_EQ(kRunNeedAnotherSoilLayer, analyseCapacity(run->model, run->out));
+    const std::string report = run->report.str();
+    const auto need = report.find("\n\n   *********** NEED ANOTHER SOIL LAYER ************\n");
+    ASSERT_NE(std::string::npos, need);
+    const auto lastRow = report.rfind('\n', need - 1);
+    EXPECT_EQ("     18.0 ", report.substr(lastRow + 1, 10));
+}
+
 TEST(Capacity, SiRunPrintsMetresAndKilonewtons)
 {
     // Clay of cu 100 kPa (2088.5 psf), α = 0.55, Nc = 9, γ = 18.85 kN/m³, 10 m deep;
