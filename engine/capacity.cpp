@@ -51,21 +51,15 @@ float degreesToRadians(float deg) { return deg * kPiCapacity / kDegreesPerHalfTu
 
 // ---- the walk's own values ----------------------------------------------------
 
-// Everything the rock point routines (types 5 and 6) may need at one step of
-// the walk.
+// What the rock point routines (types 5 and 6) need of one step of the walk.
 struct RockPointStep {
     int layerEntry = 0;               // entry of the step's layer in model.layers
     float depthFt = 0.0f;             // z
     float dzFt = 0.0f;                // below the top of the layer
-    float thicknessFt = 0.0f;         // H
     float effectiveStressPsf = 0.0f;  // σv' at z
     float shaftLengthFt = 0.0f;       // L of the rock routines (mode 1: middle of the layer + TOPLEN)
     float stemDiameterFt = 0.0f;      // D
-    float baseDiameterFt = 0.0f;      // Db
-    float baseAreaFt2 = 0.0f;         // Ab
-    float perimeterFt = 0.0f;         // P
     float diameterRatio = 1.0f;       // D / DSTART
-    float dStartFt = 0.0f;            // DSTART
 };
 
 // What a rock point routine returns: the shear term that replaces S (psf) and
@@ -331,141 +325,187 @@ void roundLayerBottomsToTheFoot(ProblemModel& m)
     }
 }
 
+// The running values of the walk down the profile of one diameter.
+struct WalkState {
+    float walkDepthFt = 0.0f;            // depth reached: the top of the next layer, or TOPLEN
+    float effectiveStressPsf = 0.0f;     // σv' at the last step
+    bool ignoredTopAdded = false;        // the overburden of the ignored top is in σv'
+    bool weakRockSideSet = false;        // the side resistance above the weak rock is taken
+    bool soilAboveRock = true;           // no strong rock walked yet
+    float sidePreviousTons = 0.0f;       // QS carried to the next step
+    float lrfdPreviousTons = 0.0f;       // LRFD side resistance carried to the next step
+};
+
+// Where a step lies and the shaft whose resistance is sought.
+StepPoint stepPointOf(const ProblemModel& m, const ShaftGeometry& shaft, float depthFt, float dzFt, float thicknessFt,
+                      float effectiveStressPsf)
+{
+    StepPoint point;
+    point.depthFt = depthFt;
+    point.dzFt = dzFt;
+    point.thicknessFt = thicknessFt;
+    point.effectiveStressPsf = effectiveStressPsf;
+    point.waterTableDepthFt = m.waterTableDepthFt;
+    point.stemPerimeterFt = shaft.perimeterFt;
+    point.baseDiameterFt = shaft.baseDiameterFt;
+    point.baseAreaFt2 = shaft.baseAreaFt2;
+    point.diameterRatio = shaft.diameterRatio;
+    return point;
+}
+
+// The unit resistances of one step: properties and shear term, the rock point
+// routine of decomposed and weak rock, side and base resistance, with the
+// messages of the step.
+struct StepResistance {
+    SoilAtStep soil;
+    SideAtStep side;
+    BaseAtStep base;
+};
+
+StepResistance resistanceAtStep(ProblemModel& m, const ShaftGeometry& shaft, int entry, const StepPoint& point,
+                                const StepLoading& loading, OutputStreams& out)
+{
+    const Layer& layer = m.layers[entry];
+    StepResistance r;
+    r.soil = soilAtStep(layer, point, loading);
+    writeSoilMessages(r.soil, out);
+
+    float pointBaseTons = 0.0f;
+    if (hasPointRoutine(layer.soilType)) {
+        // The rock routines take the shaft to the proposed length; with a
+        // design load they take it to the middle of the layer.
+        const float rockShaftLengthFt =
+            m.designLoadGiven() ? (layer.topDepthFt + layer.bottomDepthFt) / 2.0f + m.topLenFt : m.proposedDepthFt;
+        const RockPointStep rockStep{entry, point.depthFt, point.dzFt, point.effectiveStressPsf, rockShaftLengthFt,
+                                     shaft.stemDiameterFt, shaft.diameterRatio};
+        const RockPointResult rock = layer.soilType == kWeakRock ? pointResistanceWeakRock(m, rockStep, out)
+                                                                 : pointResistanceDecomposedRock(m, rockStep, out);
+        r.soil.shearTermPsf = rock.unitSidePsf;
+        pointBaseTons = rock.baseTons;
+    }
+
+    r.side = sideAtStep(r.soil, point, loading);
+    r.base = baseAtStep(layer, r.soil, point, loading, pointBaseTons);
+    writeBaseMessages(r.base, out);
+    return r;
+}
+
+// The per-length tables at index k (the shaft length of the step).
+void storeStep(ProblemModel& m, const ShaftGeometry& shaft, int index, float depthFt, const StepResistance& r,
+               float sideTons, float lrfdTons, bool soilAboveRock)
+{
+    m.sideResistanceTons[index] = sideTons;
+    m.baseResistanceTons[index] = r.base.qbTons;
+    m.unitSideResistanceTsf[index] = r.side.unitSideTsf;
+    m.lrfdSideResistanceTons[index] = lrfdTons;
+    m.soilAboveRock[index] = soilAboveRock;
+    m.lengthFt[index] = static_cast<float>(index);
+    m.volumeCuYd[index] = shaftVolumeCuYd(shaft, static_cast<float>(index));
+    m.stepDepthFt[index] = depthFt;
+}
+
+// The layer's record for the settlement routines: values at its first and at
+// its last step.
+void recordLayerStep(TzLayerRecord& record, bool firstStep, int index, float depthFt, const StepResistance& r,
+                     float sideTons)
+{
+    const float unitBaseTsf = r.base.baseAreaFt2 > 0.0f ? r.base.qbTons / r.base.baseAreaFt2 : 0.0f;
+    if (firstStep) {
+        record.firstStepDepthFt = depthFt;
+        record.firstStepUnitSideTsf = r.side.unitSideTsf;
+        record.firstStepUnitBaseTsf = unitBaseTsf;
+    }
+    record.lastStepDepthFt = depthFt;
+    record.lastStepUnitSideTsf = r.side.unitSideTsf;
+    record.lastStepUnitBaseTsf = unitBaseTsf;
+    record.lastStepLengthFt = static_cast<float>(index);
+    record.lastStepSideResistanceTons = sideTons;
+}
+
+// The steps of one layer. False when a step's shaft length lies beyond the
+// per-length tables, which ends the walk.
+bool walkLayer(ProblemModel& m, const ShaftGeometry& shaft, int entry, const StepLoading& loading, WalkState& state,
+               WalkResult& walk, CapacityRunState& run, OutputStreams& out)
+{
+    const Layer& layer = m.layers[entry];
+    const float top = layer.topDepthFt;
+    const float thickness = layer.bottomDepthFt - top;
+    const int steps = wholeFeet(layer.bottomDepthFt) - wholeFeet(state.walkDepthFt);
+    TzLayerRecord& record = m.tzLayerRecords[entry];
+
+    for (int s = 1; s <= steps; ++s) {
+        const float z = state.walkDepthFt + static_cast<float>(s);
+        const float dz = z - top;
+        const float length = z + shaft.ignoredBottomFt + shaft.bellHeightFt;
+        // Compared as a float first: a length beyond the tables (or not a
+        // number) must not reach the conversion to an index.
+        const float roundedLength = roundToFoot(length);
+        if (roundedLength < 1.0f)
+            continue;
+        if (!(roundedLength <= static_cast<float>(kLengthEntries))) {
+            if (!run.depthLimitNoted)
+                writeProfileTooLongForShaft(out);
+            run.depthLimitNoted = true;
+            return false;
+        }
+        const int index = static_cast<int>(roundedLength);
+
+        // One foot of soil: submerged below the water table.
+        const float gamma = interpolateInLayer(layer.unitWeightPcf, dz, thickness);
+        state.effectiveStressPsf += m.waterTableDepthFt < z ? gamma - kWaterUnitWeightPcf : gamma;
+
+        const StepPoint point = stepPointOf(m, shaft, z, dz, thickness, state.effectiveStressPsf);
+        const StepResistance r = resistanceAtStep(m, shaft, entry, point, loading, out);
+
+        const float sideTons = state.sidePreviousTons + r.side.sideForceTons;
+        const float lrfdTons = state.lrfdPreviousTons + r.side.sideForceTons * layer.lrfdSideFactor;
+        if (isStrongRock(layer.soilType))
+            state.soilAboveRock = false;
+        if (isRockType(layer.soilType))
+            run.lastRockQuPsf = r.soil.rock.quPsf;
+        if (layer.soilType == kWeakRock && !state.weakRockSideSet) {
+            walk.sideAboveWeakRockTons = sideTons;
+            state.weakRockSideSet = true;
+        }
+
+        storeStep(m, shaft, index, z, r, sideTons, lrfdTons, state.soilAboveRock);
+        recordLayerStep(record, s == 1, index, z, r, sideTons);
+        // In rock, two diameters of the socket.
+        if (isRockType(layer.soilType))
+            walk.twoDiameterDepthFt = twoDiameterDepthFt(std::sqrt(r.base.baseAreaFt2 / kQuarterPi));
+
+        state.sidePreviousTons = std::max(sideTons, kMinCarriedSideTons);
+        state.lrfdPreviousTons = lrfdTons;
+        walk.lastIndex = index;
+        walk.lastPointDepthFt = z;
+        walk.lastPointEffectiveStressPsf = state.effectiveStressPsf;
+    }
+    return true;
+}
+
 // The one-foot walk down the profile for one diameter, over the layers as
-// rounded: fills the per-length tables and the per-layer records.
+// rounded: fills the per-length tables and the per-layer records. The walk
+// starts at TOPLEN with the overburden of the ignored top; a layer that lies
+// within the ignored top adds nothing.
 WalkResult walkProfile(ProblemModel& m, const ShaftGeometry& shaft, CapacityRunState& run, OutputStreams& out)
 {
     WalkResult walk;
     walk.twoDiameterDepthFt = shaft.twoDiameterDepthFt;
     const StepLoading loading{m.isUplift(), m.upliftReductionFactor, m.ratio, m.sandEndBearingOption};
-
-    float effectiveStress = 0.0f;
-    float walkDepth = m.topLenFt;
-    bool ignoredTopAdded = false;
-    bool weakRockSideSet = false;
-    bool soilAboveRock = true;
-    float sidePrevious = 0.0f;
-    float lrfdPrevious = 0.0f;
+    WalkState state;
+    state.walkDepthFt = m.topLenFt;
 
     for (int k = 1; k <= m.layerCount; ++k) {
-        const int entry = layerEntryOf(k);
-        const Layer& layer = m.layers[entry];
+        const Layer& layer = m.fileLayer(k);
         if (!(layer.bottomDepthFt > m.topLenFt))
             continue;
-        const float top = layer.topDepthFt;
-        const float thickness = layer.bottomDepthFt - top;
-        const int steps = wholeFeet(layer.bottomDepthFt) - wholeFeet(walkDepth);
-        if (!ignoredTopAdded) {
-            effectiveStress += effectiveStressAtIgnoredTop(m);
-            ignoredTopAdded = true;
+        if (!state.ignoredTopAdded) {
+            state.effectiveStressPsf += effectiveStressAtIgnoredTop(m);
+            state.ignoredTopAdded = true;
         }
-        TzLayerRecord& record = m.tzLayerRecords[entry];
-
-        for (int s = 1; s <= steps; ++s) {
-            const float z = walkDepth + static_cast<float>(s);
-            const float dz = z - top;
-            const float length = z + shaft.ignoredBottomFt + shaft.bellHeightFt;
-            const float roundedLength = roundToFoot(length);
-            if (roundedLength < 1.0f)
-                continue;
-            if (!(roundedLength <= static_cast<float>(kLengthEntries))) {
-                if (!run.depthLimitNoted)
-                    writeProfileTooLongForShaft(out);
-                run.depthLimitNoted = true;
-                placeLayersWithoutAStep(m);
-                return walk;
-            }
-            const int index = static_cast<int>(roundedLength);
-
-            // One foot of soil: submerged below the water table.
-            const float gamma = interpolateInLayer(layer.unitWeightPcf, dz, thickness);
-            effectiveStress += m.waterTableDepthFt < z ? gamma - kWaterUnitWeightPcf : gamma;
-
-            StepPoint point;
-            point.depthFt = z;
-            point.dzFt = dz;
-            point.thicknessFt = thickness;
-            point.effectiveStressPsf = effectiveStress;
-            point.waterTableDepthFt = m.waterTableDepthFt;
-            point.stemPerimeterFt = shaft.perimeterFt;
-            point.baseDiameterFt = shaft.baseDiameterFt;
-            point.baseAreaFt2 = shaft.baseAreaFt2;
-            point.diameterRatio = shaft.diameterRatio;
-
-            SoilAtStep soil = soilAtStep(layer, point, loading);
-            writeSoilMessages(soil, out);
-
-            float pointBaseTons = 0.0f;
-            if (hasPointRoutine(layer.soilType)) {
-                // The rock routines take the shaft to the proposed length; with
-                // a design load they take it to the middle of the layer.
-                const float rockShaftLengthFt =
-                    m.designLoadGiven() ? (top + layer.bottomDepthFt) / 2.0f + m.topLenFt : m.proposedDepthFt;
-                RockPointStep rockStep{entry,
-                                       z,
-                                       dz,
-                                       thickness,
-                                       effectiveStress,
-                                       rockShaftLengthFt,
-                                       shaft.stemDiameterFt,
-                                       shaft.baseDiameterFt,
-                                       shaft.baseAreaFt2,
-                                       shaft.perimeterFt,
-                                       shaft.diameterRatio,
-                                       m.dStartFt};
-                const RockPointResult r = layer.soilType == kWeakRock
-                                              ? pointResistanceWeakRock(m, rockStep, out)
-                                              : pointResistanceDecomposedRock(m, rockStep, out);
-                soil.shearTermPsf = r.unitSidePsf;
-                pointBaseTons = r.baseTons;
-            }
-
-            const SideAtStep side = sideAtStep(soil, point, loading);
-            const BaseAtStep base = baseAtStep(layer, soil, point, loading, pointBaseTons);
-            writeBaseMessages(base, out);
-
-            const float sideTons = sidePrevious + side.sideForceTons;
-            const float lrfdTons = lrfdPrevious + side.sideForceTons * layer.lrfdSideFactor;
-            if (isStrongRock(layer.soilType))
-                soilAboveRock = false;
-            if (isRockType(layer.soilType))
-                run.lastRockQuPsf = soil.rock.quPsf;
-            if (layer.soilType == kWeakRock && !weakRockSideSet) {
-                walk.sideAboveWeakRockTons = sideTons;
-                weakRockSideSet = true;
-            }
-
-            m.sideResistanceTons[index] = sideTons;
-            m.baseResistanceTons[index] = base.qbTons;
-            m.unitSideResistanceTsf[index] = side.unitSideTsf;
-            m.lrfdSideResistanceTons[index] = lrfdTons;
-            m.soilAboveRock[index] = soilAboveRock;
-            m.lengthFt[index] = static_cast<float>(index);
-            m.volumeCuYd[index] = shaftVolumeCuYd(shaft, static_cast<float>(index));
-            m.stepDepthFt[index] = z;
-
-            const float unitBaseTsf = base.baseAreaFt2 > 0.0f ? base.qbTons / base.baseAreaFt2 : 0.0f;
-            if (s == 1) {
-                record.firstStepDepthFt = z;
-                record.firstStepUnitSideTsf = side.unitSideTsf;
-                record.firstStepUnitBaseTsf = unitBaseTsf;
-            }
-            record.lastStepDepthFt = z;
-            record.lastStepUnitSideTsf = side.unitSideTsf;
-            record.lastStepUnitBaseTsf = unitBaseTsf;
-            record.lastStepLengthFt = static_cast<float>(index);
-            record.lastStepSideResistanceTons = sideTons;
-
-            if (isRockType(layer.soilType))
-                walk.twoDiameterDepthFt = twoDiameterDepthFt(std::sqrt(base.baseAreaFt2 / kQuarterPi));
-
-            sidePrevious = std::max(sideTons, kMinCarriedSideTons);
-            lrfdPrevious = lrfdTons;
-            walk.lastIndex = index;
-            walk.lastPointDepthFt = z;
-            walk.lastPointEffectiveStressPsf = effectiveStress;
-        }
-        walkDepth = std::max(layer.bottomDepthFt, m.topLenFt);
+        if (!walkLayer(m, shaft, layerEntryOf(k), loading, state, walk, run, out))
+            break;
+        state.walkDepthFt = std::max(layer.bottomDepthFt, m.topLenFt);
     }
     placeLayersWithoutAStep(m);
     return walk;
