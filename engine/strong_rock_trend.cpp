@@ -129,17 +129,23 @@ float trendRowRelativeMovement(int row)
     return kFirstRowMovement * std::pow(kRowGrowth, static_cast<float>(row - 1));
 }
 
-StrongRockTrendResult strongRockTrend(const StrongRockTrendInput& in)
-{
-    StrongRockTrendResult r;
-    if (in.layers.empty())
-        return r;
-    const std::size_t tipIndex = in.layers.size() - 1;
-    const bool si = in.si;
+namespace {
 
-    // Rock socket: every rock layer (codes 4 to 7) down to the tip. Gravelly
-    // sand and gravel (codes 8 and 9) are soils: they carry no RQD or rock
-    // modulus and belong to the soil above the rock.
+// Cumulative side resistance from the ground surface to the bottom of layer
+// `index`; the level above the first layer (index −1) has none.
+float cumulativeSideTons(const StrongRockTrendInput& in, int index)
+{
+    return index >= 0 ? in.layers[static_cast<std::size_t>(index)].sideResistanceTons : 0.0f;
+}
+
+// The rock socket: every rock layer (codes 4 to 7) down to the tip, its top,
+// length and mean RQD and modulus. Gravelly sand and gravel (codes 8 and 9)
+// are soils: they carry no RQD or rock modulus and belong to the soil above
+// the rock. Returns the index of the layer just above the rock (T − n), −1
+// when the rock reaches the surface.
+int rockSocket(const StrongRockTrendInput& in, StrongRockTrendResult& r)
+{
+    const std::size_t tipIndex = in.layers.size() - 1;
     float rqdSum = 0.0f;
     float modulusSum = 0.0f;
     int n = 0;
@@ -155,7 +161,7 @@ StrongRockTrendResult strongRockTrend(const StrongRockTrendInput& in)
     }
     n = std::max(n, 1);
     r.rockLayerCount = n;
-    const int aboveRock = static_cast<int>(tipIndex) - n;  // index of layer T − n (−1: surface)
+    const int aboveRock = static_cast<int>(tipIndex) - n;
     r.rockTopFt = aboveRock >= 0 ? in.layers[static_cast<std::size_t>(aboveRock)].bottomDepthFt : 0.0f;
     r.socketLengthFt = in.tipDepthFt - r.rockTopFt;
     if (r.socketLengthFt > 0.0f) {
@@ -169,115 +175,192 @@ StrongRockTrendResult strongRockTrend(const StrongRockTrendInput& in)
         r.meanModulusTsf = tip.modulusTopTsf;
         r.notes.push_back("     STRONG ROCK: NO SOCKET LENGTH; THE TOP-LINE RQD AND MODULUS OF THE TIP LAYER ARE USED");
     }
-    const auto qsAt = [&](int index) {
-        return index >= 0 ? in.layers[static_cast<std::size_t>(index)].sideResistanceTons : 0.0f;
-    };
-    r.sideAboveRockTons = qsAt(aboveRock);
-    r.socketResistanceTons = in.baseResistanceTons + in.sideResistanceAtTipTons - r.sideAboveRockTons;
+    return aboveRock;
+}
 
+// Ultimate socket resistance Qu = Qb + Qs(T) − Qs(T − n) and the side
+// resistance above the rock Qa = Qs(T − n).
+void socketResistance(const StrongRockTrendInput& in, int aboveRock, StrongRockTrendResult& r)
+{
+    r.sideAboveRockTons = cumulativeSideTons(in, aboveRock);
+    r.socketResistanceTons = in.baseResistanceTons + in.sideResistanceAtTipTons - r.sideAboveRockTons;
+}
+
+// The socket carries load when it has a rock-mass modulus and a diameter.
+bool socketCarriesLoad(const StrongRockTrendResult& r)
+{
+    return r.rockMassModulusTsf > 0.0f && r.socketDiameterFt > 0.0f;
+}
+
+// Socket diameter Ds, slenderness Ls/Ds, rock-mass modulus Em, Ec/Em, the
+// influence factor I and the relative movement at the ultimate socket
+// resistance, (w/D)u = I·Qu/(Ds²·Em).
+void socketStiffness(const StrongRockTrendInput& in, StrongRockTrendResult& r)
+{
     r.socketDiameterFt = in.socketDiameterFt * in.diameterRatio;
     if (r.socketDiameterFt < kSmallestSocketDiameterFt) {
         r.socketDiameterFt = in.stemDiameterFt;
         r.notes.push_back("     STRONG ROCK: NO SOCKET DIAMETER; THE STEM DIAMETER" +
-                          fixedField(si ? in.stemDiameterFt / kFtPerM : in.stemDiameterFt, 10, 3) +
-                          " IS USED");
+                          fixedField(in.si ? in.stemDiameterFt / kFtPerM : in.stemDiameterFt, 10, 3) + " IS USED");
     }
     const float ds = r.socketDiameterFt;
-    const float d = in.stemDiameterFt;
     r.slenderness = ds > 0.0f ? r.socketLengthFt / ds : 0.0f;
     if (r.meanRqdPercent < 0.0f || r.meanRqdPercent > 100.0f)
         r.notes.push_back("     STRONG ROCK: MEAN RQD" + fixedField(r.meanRqdPercent, 8, 2) +
                           " IS OUTSIDE 0 TO 100; THE NEAREST END OF THE TABLE IS USED");
     r.rockMassModulusTsf = rockMassModulusRatio(r.meanRqdPercent) * r.meanModulusTsf;
-    const float ec = in.shaftModulusTsf;
-    const bool socketCarries = r.rockMassModulusTsf > 0.0f && ds > 0.0f;
-    r.modulusRatio = socketCarries ? ec / r.rockMassModulusTsf : kModulusRatioColumns.back();
+    const bool carries = socketCarriesLoad(r);
+    r.modulusRatio = carries ? in.shaftModulusTsf / r.rockMassModulusTsf : kModulusRatioColumns.back();
     r.influenceFactor = socketInfluenceFactor(r.slenderness, r.modulusRatio);
-    const float lastStep = trendRowRelativeMovement(kTrendRowCount);
-    r.ultimateRelativeMovement =
-        socketCarries ? r.influenceFactor * r.socketResistanceTons / (ds * ds * r.rockMassModulusTsf)
-                      : lastStep;
-    if (!socketCarries)
+    r.ultimateRelativeMovement = carries
+                                     ? r.influenceFactor * r.socketResistanceTons / (ds * ds * r.rockMassModulusTsf)
+                                     : trendRowRelativeMovement(kTrendRowCount);
+    if (!carries)
         r.notes.push_back("     STRONG ROCK: NO ROCK MODULUS; THE SOCKET CARRIES NO LOAD IN THE SETTLEMENT CURVE");
+}
 
-    // Axial compliance of the shaft (ft per ton per ft of length); zero when
-    // no shaft modulus is given (rigid shaft).
+// Axial compliance of the shaft: the socket's movement per ton of load and
+// foot of socket (ft), and the stem's relative movement w/D per ton and foot
+// of layer; zero when no shaft modulus is given (rigid shaft).
+struct ShaftCompliance {
+    float socketFtPerTonFt = 0.0f;
+    float stemRelativePerTonFt = 0.0f;
+};
+
+ShaftCompliance shaftCompliance(const StrongRockTrendInput& in, float socketDiameterFt,
+                                std::vector<std::string>& notes)
+{
+    const float ec = in.shaftModulusTsf;
+    const float ds = socketDiameterFt;
+    const float d = in.stemDiameterFt;
     const bool rigid = !(ec > 0.0f);
     if (rigid)
-        r.notes.push_back("     STRONG ROCK: NO ELASTIC MODULUS OF THE SHAFT; THE SHAFT IS TAKEN AS RIGID");
-    const float socketCompliance = rigid || !(ds > 0.0f) ? 0.0f : 1.0f / (ec * kQuarterPi * ds * ds);
-    const float stemCompliance = rigid || !(d > 0.0f) ? 0.0f : 1.0f / (kQuarterPi * d * d * ec * d);
+        notes.push_back("     STRONG ROCK: NO ELASTIC MODULUS OF THE SHAFT; THE SHAFT IS TAKEN AS RIGID");
+    ShaftCompliance c;
+    c.socketFtPerTonFt = rigid || !(ds > 0.0f) ? 0.0f : 1.0f / (ec * kQuarterPi * ds * ds);
+    c.stemRelativePerTonFt = rigid || !(d > 0.0f) ? 0.0f : 1.0f / (kQuarterPi * d * d * ec * d);
+    return c;
+}
 
+// Movement (ft) and load (tons) of one row at the top of a column of layers.
+struct RowPoint {
+    float movementFt = 0.0f;
+    float loadTons = 0.0f;
+};
+
+// Carries one row from the top of the rock up through the soil layers above
+// it (index `aboveRock` up to the first layer), each mobilizing its side
+// resistance by its trend curve at the relative movement reached: the
+// layer's movement and load are iterated until the load settles.
+RowPoint upwardPass(const StrongRockTrendInput& in, int aboveRock, bool upper, const StrongRockTrendResult& r,
+                    const ShaftCompliance& compliance, RowPoint atRockTop, float rowRelativeMovement,
+                    std::vector<std::string>& notes)
+{
+    const float d = in.stemDiameterFt;
+    const float ds = r.socketDiameterFt;
     const int rounds = std::max(1, in.maxUpwardRounds);
+    const float w0 = atRockTop.movementFt / d;
+    float wb = w0;
+    float wt = w0;
+    float q = atRockTop.loadTons;
+    RowPoint top = atRockTop;
+    for (int j = aboveRock; j >= 0; --j) {
+        const TrendLayer& layer = in.layers[static_cast<std::size_t>(j)];
+        float qj = cumulativeSideTons(in, j) - cumulativeSideTons(in, j - 1);
+        if (qj < kNegligibleLoadTons)
+            qj = 0.0f;
+        const float hj =
+            layer.bottomDepthFt - (j > 0 ? in.layers[static_cast<std::size_t>(j - 1)].bottomDepthFt : 0.0f);
+        const float fb = sideTrendFactor(layer.soilType, upper, wb);
+        const float q0 = q;
+        q = q0 + fb * qj;
+        bool converged = false;
+        for (int round = 0; round < rounds; ++round) {
+            wt = wb + hj * q * compliance.stemRelativePerTonFt;
+            const float ft = sideTrendFactor(layer.soilType, upper, wt);
+            const float qOld = q;
+            q = q0 + 0.5f * (ft + fb) * qj;
+            if (qj <= kNegligibleLoadTons || std::fabs(q - qOld) <= kUpwardTolerance * fb * qj) {
+                converged = true;
+                break;
+            }
+        }
+        if (!converged)
+            notes.push_back("     STRONG ROCK: UPWARD PASS NOT CONVERGED IN" + integerField(rounds, 4) +
+                            " ROUNDS AT W/D =" + exponentField(rowRelativeMovement, 11, 4) + ", LAYER BOTTOM" +
+                            fixedField(in.si ? layer.bottomDepthFt / kFtPerM : layer.bottomDepthFt, 10, 3) +
+                            " - LAST VALUE KEPT");
+        wb = wt;
+        top = {ds * w0 + (wt - w0) * d, q};
+    }
+    return top;
+}
+
+// The 15 rows of both passes, in ft and tons: pass 1 (lower-bound curves)
+// fills the top columns; pass 2 (upper-bound curves) the top columns again,
+// with the soil above the rock mobilized by pass 1's movement, and the tip
+// columns with its upward pass.
+struct TrendRows {
     std::array<float, kTrendRowCount> topMove{}, topLoad{}, tipMove{}, tipLoad{};
+};
+
+TrendRows trendPasses(const StrongRockTrendInput& in, int aboveRock, StrongRockTrendResult& r)
+{
+    const float ds = r.socketDiameterFt;
+    const bool carries = socketCarriesLoad(r);
+    const ShaftCompliance compliance = shaftCompliance(in, ds, r.notes);
+    TrendRows rows;
     for (int pass = 1; pass <= 2; ++pass) {
         const bool upper = pass == 2;
         for (int k = 1; k <= kTrendRowCount; ++k) {
             const auto row = static_cast<std::size_t>(k - 1);
+            // The socket: linear to its ultimate resistance, a plateau beyond.
             const float wd = std::min(trendRowRelativeMovement(k), r.ultimateRelativeMovement);
-            const float qr = socketCarries ? ds * ds * r.rockMassModulusTsf * wd / r.influenceFactor : 0.0f;
-            const float wr = ds * wd + r.socketLengthFt * qr * socketCompliance;
-            const float m = topMove[row];
-            const float qSoil = m <= kSoilFullMobilizationFt
-                                    ? r.sideAboveRockTons * m / kSoilFullMobilizationFt
-                                    : r.sideAboveRockTons;
-            const float ws = r.rockTopFt * qr * socketCompliance;
-            topMove[row] = ws + wr;
-            topLoad[row] = qSoil + qr;
+            const float qr = carries ? ds * ds * r.rockMassModulusTsf * wd / r.influenceFactor : 0.0f;
+            const float wr = ds * wd + r.socketLengthFt * qr * compliance.socketFtPerTonFt;
+            // The soil above the rock, mobilized by the movement of the row so far.
+            const float m = rows.topMove[row];
+            const float qSoil = m <= kSoilFullMobilizationFt ? r.sideAboveRockTons * m / kSoilFullMobilizationFt
+                                                             : r.sideAboveRockTons;
+            const float ws = r.rockTopFt * qr * compliance.socketFtPerTonFt;
+            rows.topMove[row] = ws + wr;
+            rows.topLoad[row] = qSoil + qr;
             if (upper) {
-                tipMove[row] = topMove[row];
-                tipLoad[row] = topLoad[row];
+                rows.tipMove[row] = rows.topMove[row];
+                rows.tipLoad[row] = rows.topLoad[row];
             }
-            if (aboveRock < 0 || !(d > 0.0f))
+            if (aboveRock < 0 || !(in.stemDiameterFt > 0.0f))
                 continue;
-
-            // Upward pass through the soil layers above the rock.
-            float& moveOut = upper ? tipMove[row] : topMove[row];
-            float& loadOut = upper ? tipLoad[row] : topLoad[row];
-            const float w0 = moveOut / d;
-            float wb = w0;
-            float wt = w0;
-            float q = qr;
-            for (int j = aboveRock; j >= 0; --j) {
-                const TrendLayer& layer = in.layers[static_cast<std::size_t>(j)];
-                float qj = qsAt(j) - qsAt(j - 1);
-                if (qj < kNegligibleLoadTons)
-                    qj = 0.0f;
-                const float hj = layer.bottomDepthFt - (j > 0 ? in.layers[static_cast<std::size_t>(j - 1)].bottomDepthFt : 0.0f);
-                const float fb = sideTrendFactor(layer.soilType, upper, wb);
-                const float q0 = q;
-                q = q0 + fb * qj;
-                bool converged = false;
-                for (int round = 0; round < rounds; ++round) {
-                    wt = wb + hj * q * stemCompliance;
-                    const float ft = sideTrendFactor(layer.soilType, upper, wt);
-                    const float qOld = q;
-                    q = q0 + 0.5f * (ft + fb) * qj;
-                    if (qj <= kNegligibleLoadTons || std::fabs(q - qOld) <= kUpwardTolerance * fb * qj) {
-                        converged = true;
-                        break;
-                    }
-                }
-                if (!converged)
-                    r.notes.push_back("     STRONG ROCK: UPWARD PASS NOT CONVERGED IN" + integerField(rounds, 4) +
-                                      " ROUNDS AT W/D =" + exponentField(wd, 11, 4) + ", LAYER BOTTOM" +
-                                      fixedField(si ? layer.bottomDepthFt / kFtPerM : layer.bottomDepthFt, 10, 3) +
-                                      " - LAST VALUE KEPT");
-                wb = wt;
-                moveOut = ds * w0 + (wt - w0) * d;
-                loadOut = q;
-            }
+            float& moveOut = upper ? rows.tipMove[row] : rows.topMove[row];
+            float& loadOut = upper ? rows.tipLoad[row] : rows.topLoad[row];
+            const RowPoint top = upwardPass(in, aboveRock, upper, r, compliance, {moveOut, qr}, wd, r.notes);
+            moveOut = top.movementFt;
+            loadOut = top.loadTons;
         }
     }
+    return rows;
+}
+
+}  // namespace
+
+StrongRockTrendResult strongRockTrend(const StrongRockTrendInput& in)
+{
+    StrongRockTrendResult r;
+    if (in.layers.empty())
+        return r;
+    const int aboveRock = rockSocket(in, r);
+    socketResistance(in, aboveRock, r);
+    socketStiffness(in, r);
+    const TrendRows rows = trendPasses(in, aboveRock, r);
 
     // Into the output units; a row that did not move keeps its values.
     for (std::size_t row = 0; row < r.table.size(); ++row) {
         LoadSettlementPoint& p = r.table[row];
-        if (topMove[row] > 0.0f)
-            p = {rowLoadOut(topLoad[row], si), rowMovementOut(topMove[row], si), rowLoadOut(tipLoad[row], si),
-                 rowMovementOut(tipMove[row], si)};
+        if (rows.topMove[row] > 0.0f)
+            p = {rowLoadOut(rows.topLoad[row], in.si), rowMovementOut(rows.topMove[row], in.si),
+                 rowLoadOut(rows.tipLoad[row], in.si), rowMovementOut(rows.tipMove[row], in.si)};
         else
-            p = {topLoad[row], topMove[row], tipLoad[row], tipMove[row]};
+            p = {rows.topLoad[row], rows.topMove[row], rows.tipLoad[row], rows.tipMove[row]};
     }
     return r;
 }
