@@ -220,30 +220,55 @@ std::array<float, kTipMovementCount> assumedTipMovementsIn(float stemDiameterIn)
     return w;
 }
 
-TzSolution solveTzSettlement(const TzSolverInput& in)
-{
-    TzSolution s;
-    const float stemIn = in.stemDiameterFt * kInPerFt;
-    const float baseIn = in.baseDiameterFt * kInPerFt;
-    const float lengthIn = in.shaftLengthFt * kInPerFt;
-    const float exclusionIn = in.topExclusionFt * kInPerFt;
-    const float baseResistanceLb = in.baseResistanceTons * kLbPerTon;
+namespace {
 
+// The shaft in the solver's units (in, lb, psi).
+struct SolverShaft {
+    float stemIn = 0.0f;
+    float baseIn = 0.0f;
+    float lengthIn = 0.0f;
+    float exclusionIn = 0.0f;      // no load transfer above this depth
+    float baseResistanceLb = 0.0f;
+    float ecPsi = 0.0f;            // 0 for a rigid shaft
+};
+
+SolverShaft solverShaft(const TzSolverInput& in, TzSolution& s)
+{
+    SolverShaft shaft;
+    shaft.stemIn = in.stemDiameterFt * kInPerFt;
+    shaft.baseIn = in.baseDiameterFt * kInPerFt;
+    shaft.lengthIn = in.shaftLengthFt * kInPerFt;
+    shaft.exclusionIn = in.topExclusionFt * kInPerFt;
+    shaft.baseResistanceLb = in.baseResistanceTons * kLbPerTon;
     // Elastic shortening needs the shaft modulus; without one the shaft is
     // taken as rigid rather than dividing by zero.
-    float ecPsi = shaftModulusPsi(in);
-    if (!(ecPsi > 0.0f)) {
+    shaft.ecPsi = shaftModulusPsi(in);
+    if (!(shaft.ecPsi > 0.0f)) {
         s.rigidShaft = true;
-        ecPsi = 0.0f;
+        shaft.ecPsi = 0.0f;
     }
-    AxialStiffness stiffness;
-    stiffness.depthIn = {0.0f, lengthIn - in.bellZoneFt * kInPerFt, lengthIn};
-    const float stemAreaIn2 = kQuarterPi * stemIn * stemIn;
-    const float baseAreaIn2 = kQuarterPi * baseIn * baseIn;
-    stiffness.aeLb = {stemAreaIn2 * ecPsi, stemAreaIn2 * ecPsi, baseAreaIn2 * ecPsi};
+    return shaft;
+}
 
-    // Curve stations and their t-z curves.
-    const std::vector<ProfilePoint> layerProfile = layerListProfile(in.layers);
+// AE of the stem down to the top of the bell zone, then a straight change to
+// the base area at the tip.
+AxialStiffness axialStiffness(const TzSolverInput& in, const SolverShaft& shaft)
+{
+    AxialStiffness stiffness;
+    stiffness.depthIn = {0.0f, shaft.lengthIn - in.bellZoneFt * kInPerFt, shaft.lengthIn};
+    const float stemAreaIn2 = kQuarterPi * shaft.stemIn * shaft.stemIn;
+    const float baseAreaIn2 = kQuarterPi * shaft.baseIn * shaft.baseIn;
+    stiffness.aeLb = {stemAreaIn2 * shaft.ecPsi, stemAreaIn2 * shaft.ecPsi, baseAreaIn2 * shaft.ecPsi};
+    return stiffness;
+}
+
+// The curve stations with their maximum load transfer and t-z curves: the
+// deepest from the layer list, the others from the per-step profile, every
+// one checked against the reach of the layer list. False, with the error
+// flag set, when a station lies beyond it.
+bool formStationCurves(const TzSolverInput& in, const SolverShaft& shaft,
+                       const std::vector<ProfilePoint>& layerProfile, TzSolution& s)
+{
     const std::vector<ProfilePoint> depthProfile = sideResistanceDepthProfile(in.sideSteps);
     const DepthProfileReader depthReader(depthProfile);
     std::vector<TzStation> stations = curveStations(in.layers);
@@ -255,62 +280,86 @@ TzSolution solveTzSettlement(const TzSolverInput& in)
             s.warningDepthIn = st.depthIn;
             stations.resize(j);
             s.stations = std::move(stations);
-            return s;
+            return false;
         }
-        st.tmaxPsi = j + 1 == stations.size() ? fromLayers.tmaxPsi
-                                               : depthReader.maxTransferAt(st.depthIn);
-        st.curve = tzCurve(st.soilType, in.curveNumber, stemIn, st.tmaxPsi);
+        st.tmaxPsi = j + 1 == stations.size() ? fromLayers.tmaxPsi : depthReader.maxTransferAt(st.depthIn);
+        st.curve = tzCurve(st.soilType, in.curveNumber, shaft.stemIn, st.tmaxPsi);
     }
     s.stations = std::move(stations);
     s.curvesFormed = true;
+    return true;
+}
 
-    // Tip curve.
+// The tip's q-w curve. False, with the error flag set, when a clay tip lies
+// beyond the layer list.
+bool formTipCurve(const TzSolverInput& in, const SolverShaft& shaft, const std::vector<ProfilePoint>& layerProfile,
+                  TzSolution& s)
+{
     TipCurveInput tip;
     tip.tipSoilType = in.tipSoilType;
     tip.curveNumber = in.curveNumber;
-    tip.tipDiameterIn = std::max(stemIn, baseIn);
-    tip.baseResistanceLb = baseResistanceLb;
-    tip.shaftLengthIn = lengthIn;
+    tip.tipDiameterIn = std::max(shaft.stemIn, shaft.baseIn);
+    tip.baseResistanceLb = shaft.baseResistanceLb;
+    tip.shaftLengthIn = shaft.lengthIn;
     tip.deepestProfileDepthIn = deepestProfileDepthIn(layerProfile);
     const TipCurve qw = qwCurve(tip);
     if (qw.beyondProfile) {
         s.errorFlag = kRunTzShaftBeyondStrengthCurve;
-        s.warningDepthIn = lengthIn;
-        return s;
+        s.warningDepthIn = shaft.lengthIn;
+        return false;
     }
     s.tipCurve = qw.curve;
     s.tipCurveFormed = true;
+    return true;
+}
 
-    // Segments: the middle depth of each, from the tip upward, reads the same
-    // stations and stiffness for every tip movement.
-    s.maxSegmentRounds = std::max(1, in.maxSegmentRounds);
+// The segments from the tip upward: the load-transfer curve and the AE that
+// the middle of each reads, the same for every tip movement.
+struct ShaftSegments {
+    float lengthIn = 0.0f;
+    std::vector<SegmentCurve> curves;
+    std::vector<float> middlesIn;
+};
+
+ShaftSegments shaftSegments(const TzSolverInput& in, const SolverShaft& shaft, const AxialStiffness& stiffness,
+                            TzSolution& s)
+{
     s.segmentCount = in.segmentCount;
     if (s.segmentCount < 1) {
         s.segmentCount = 1;
         s.segmentsDefaulted = true;
     }
-    const float segmentIn = lengthIn / static_cast<float>(s.segmentCount);
+    ShaftSegments segments;
+    segments.lengthIn = shaft.lengthIn / static_cast<float>(s.segmentCount);
+    segments.curves.resize(static_cast<std::size_t>(s.segmentCount));
+    segments.middlesIn.resize(segments.curves.size());
     const StationFinder finder(s.stations);
-    std::vector<SegmentCurve> segments(static_cast<std::size_t>(s.segmentCount));
-    std::vector<float> middles(segments.size());
     // A middle within a millionth of the shaft length of the ignored-top depth
     // lies at it, not above it: the binary rounding of L − s (i + 1/2) must
     // not drop a segment whose middle is exactly there.
-    const float exclusionToleranceIn = kDepthToleranceOfLength * lengthIn;
-    for (std::size_t i = 0; i < segments.size(); ++i) {
-        const float zm = lengthIn - segmentIn * (static_cast<float>(i) + 0.5f);
-        segments[i] = segmentCurveAt(s.stations, finder, zm);
-        segments[i].excluded = segments[i].excluded || zm < exclusionIn - exclusionToleranceIn;
-        segments[i].aeLb = stiffness.at(zm);
-        middles[i] = zm;
+    const float exclusionToleranceIn = kDepthToleranceOfLength * shaft.lengthIn;
+    for (std::size_t i = 0; i < segments.curves.size(); ++i) {
+        const float zm = shaft.lengthIn - segments.lengthIn * (static_cast<float>(i) + 0.5f);
+        SegmentCurve& c = segments.curves[i];
+        c = segmentCurveAt(s.stations, finder, zm);
+        c.excluded = c.excluded || zm < shaft.exclusionIn - exclusionToleranceIn;
+        c.aeLb = stiffness.at(zm);
+        segments.middlesIn[i] = zm;
     }
+    return segments;
+}
 
-    // Each tip movement is solved on its own, from the tip up. The rows do not
-    // depend on one another, so they climb the shaft side by side, segment by
-    // segment: every row does exactly its own arithmetic, while the processor
-    // overlaps the long chain of one row's iteration with the next row's.
-    const float transferScale = segmentIn * kPiRock * stemIn;  // lb per psi of transfer
-    s.tipMovementsIn = assumedTipMovementsIn(stemIn);
+// Each tip movement is solved on its own, from the tip up: segment by
+// segment, the movement at the middle is iterated until the load transfer
+// and the elastic shortening agree. The rows do not depend on one another,
+// so they climb the shaft side by side, segment by segment: every row does
+// exactly its own arithmetic, while the processor overlaps the long chain of
+// one row's iteration with the next row's.
+void climbTheShaft(const SolverShaft& shaft, const ShaftSegments& segments, TzSolution& s)
+{
+    const float segmentIn = segments.lengthIn;
+    const float transferScale = segmentIn * kPiRock * shaft.stemIn;  // lb per psi of transfer
+    s.tipMovementsIn = assumedTipMovementsIn(shaft.stemIn);
     constexpr std::size_t kRows = kTipMovementCount;
     std::array<float, kRows> tipLoad{};
     std::array<float, kRows> pb{};  // load at the bottom of the segment
@@ -324,8 +373,8 @@ TzSolution solveTzSettlement(const TzSolverInput& in)
         wb[r] = wt;
         wm[r] = wt;
     }
-    for (std::size_t i = 0; i < segments.size(); ++i) {
-        const SegmentCurve& b = segments[i];
+    for (std::size_t i = 0; i < segments.curves.size(); ++i) {
+        const SegmentCurve& b = segments.curves[i];
         const float compliance = s.rigidShaft || !(b.aeLb > 0.0f) ? 0.0f : segmentIn / b.aeLb;
         for (std::size_t r = 0; r < kRows; ++r) {
             float pTop = pb[r];
@@ -344,7 +393,7 @@ TzSolution solveTzSettlement(const TzSolverInput& in)
                 wmRow = wmNew;
             }
             if (!converged)
-                unconvergedMiddles[r].push_back(middles[i]);
+                unconvergedMiddles[r].push_back(segments.middlesIn[i]);
             pb[r] = pTop;
             wb[r] = wTop;
             wm[r] = wTop;
@@ -357,6 +406,20 @@ TzSolution solveTzSettlement(const TzSolverInput& in)
             s.unconverged.push_back({wt, middle});
     }
     s.solved = true;
+}
+
+}  // namespace
+
+TzSolution solveTzSettlement(const TzSolverInput& in)
+{
+    TzSolution s;
+    s.maxSegmentRounds = std::max(1, in.maxSegmentRounds);
+    const SolverShaft shaft = solverShaft(in, s);
+    const AxialStiffness stiffness = axialStiffness(in, shaft);
+    const std::vector<ProfilePoint> layerProfile = layerListProfile(in.layers);
+    if (!formStationCurves(in, shaft, layerProfile, s) || !formTipCurve(in, shaft, layerProfile, s))
+        return s;
+    climbTheShaft(shaft, shaftSegments(in, shaft, stiffness, s), s);
 
     for (std::size_t r = 0; r < s.rows.size(); ++r) {
         const TzRow& row = s.rows[r];
