@@ -408,8 +408,10 @@ void TGridTable::SetRowNumber(std::int32_t n)
 std::string TGridTable::PathText() const
 {
     std::string path = owner_ != nullptr ? owner_->PathText() : std::string();
-    if (rowNumber_ != 0)
-        path += " " + std::to_string(rowNumber_);
+    if (rowNumber_ != 0) {
+        path += ' ';
+        path += std::to_string(rowNumber_);
+    }
     return path;
 }
 
