@@ -4,6 +4,7 @@
 #include "engine/data_input.h"
 #include "engine/fixed_format.h"
 #include "engine/run.h"
+#include "engine/units.h"
 
 #include <algorithm>
 #include <cmath>
@@ -81,7 +82,7 @@ public:
 private:
     // ---- lengths: converted to ft by the loading step, shown in the input unit
     std::string lengthUnit() const { return si_ ? "M" : "FT"; }
-    float shown(float ft) const { return si_ ? ft / kMetreToFt : ft; }
+    float shown(float ft) const { return si_ ? ft / kFtPerM : ft; }
     std::string lengthLimit(float ft) const { return limitText(shown(ft)) + " " + lengthUnit(); }
 
     void fail(std::string item, float value, std::string unit, std::string range)
@@ -173,7 +174,7 @@ private:
         notNegative("THE CONCRETE SLUMP" + where, at(layer.concreteSlump));
         // Rock values of SI input are still in m at this point.
         const float socket = at(layer.socketDiameterFt);
-        const float socketFt = si_ ? socket * kMetreToFt : socket;
+        const float socketFt = si_ ? socket * kFtPerM : socket;
         if (!(socketFt >= 0.0f && socketFt <= kLargestSocketDiameterFt))
             fail("THE SOCKET DIAMETER" + where, socket, lengthUnit(),
                  "0 TO " + lengthLimit(kLargestSocketDiameterFt));
@@ -188,7 +189,7 @@ private:
             if (!(condition >= 1.0f && condition <= static_cast<float>(kInterfaceConditions)))
                 fail("THE INTERFACE CONDITION" + where, condition, "", "1 TO 4");
             angleBelowRight("THE INTERFACE FRICTION ANGLE" + where, at(layer.interfaceFrictionAngleDeg));
-            const float slumpIn = si_ ? at(layer.concreteSlump) * kMetreToFt * 12.0f : at(layer.concreteSlump);
+            const float slumpIn = si_ ? at(layer.concreteSlump) * kFtPerM * kInPerFt : at(layer.concreteSlump);
             if (!(slumpIn <= kSlumpConeHeightIn))
                 fail("THE CONCRETE SLUMP" + where, at(layer.concreteSlump), si_ ? "M" : "IN",
                      si_ ? "0 TO 0.3 M" : "0 TO 12 IN");
