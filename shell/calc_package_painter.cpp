@@ -365,10 +365,16 @@ private:
             const std::string caption = graph.caption.empty() ? plot.Caption : graph.caption;
             painter.drawText(QRectF(margin_, top, contentWidth_, captionHeight), Qt::AlignLeft | Qt::AlignTop,
                              qs(caption));
+            // The caption above names the diameter; the title the graphs
+            // carry for it in their windows would only repeat it.
+            const std::string title = plot.Title;
+            if (title == source_.graphs->AutomaticTitle(graph.graph))
+                plot.Title.clear();
             const QSize size(static_cast<int>(contentWidth_), static_cast<int>(graphHeight));
             const PlotPaintState state = GraphFilePaintState(plot, size, ppi_ / kGraphImagePpi, PlotOutputMode::Print);
             painter.translate(margin_, top + captionHeight);
             PaintGraphPlot(painter, plot, state);
+            plot.Title = title;
             painter.restore();
         };
         push(std::move(item));

@@ -115,6 +115,11 @@ public:
     // do not hold.
     bool FillCombinedGraphs(int diameter);
 
+    // The title the import (or FillCombinedGraphs) drew on a combined graph
+    // to name its diameter; empty for the other graphs. A title the user
+    // typed is not this one.
+    const std::string& AutomaticTitle(ResultGraph g) const { return combinedTitles_[static_cast<std::size_t>(g)]; }
+
     // The settlement-bounds flag of the last import (the project keeps it):
     // 3 when the file holds upper and lower bound curves; 0 disables the
     // graphs of the bounds. -1 before any flag was read.

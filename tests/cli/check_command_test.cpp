@@ -55,8 +55,8 @@ TEST(CheckCommand, ListsEveryProblemAndFailsOnErrorsOnly)
         {"an ignored bottom of 3e38 ft",
          exampleWithLine(4, "3 6 0 0 5 3e38 4000000"),
          65,
-         {"Error: Length of Bottom Portion of Shaft without Skin Friction, Lle = 3E38 ft: must be at most 100 ft; a "
-          "length up from the base; the program takes at most 100 ft or 100 m.",
+         {"Error: Length of Bottom Portion of Shaft without Skin Friction, Lle = 3E38 ft: must be a number no larger "
+          "than 1E15 in size; no quantity of the analysis comes near it; the file may be damaged.",
           "r.dkd: 1 error, 0 warnings."}},
         {"phi 95 at the bottom of the sand, a maximum diameter of 1000 ft",
          replaced(exampleWithLine(4, "3 1000 0 0 5 1 4000000"), "0.0 120 36", "0.0 120 95"),

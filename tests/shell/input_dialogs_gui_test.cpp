@@ -41,7 +41,7 @@ protected:
 
 const QString kMinimumAboveThirty = QStringLiteral(
     "Minimum Shaft Diameter, B must be at most 30 ft.\n"
-    "(a shaft has a diameter; 30 ft or 30 m is the largest the program analyses)");
+    "(a drilled shaft is 6 in (0.15 m) to 30 ft or 30 m wide in this program)");
 
 // A value beyond the range table's limits is refused with the table's
 // message and stays in the field as typed, for the user to correct.
