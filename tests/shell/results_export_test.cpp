@@ -318,7 +318,7 @@ TEST(ResultsExport, DesignSummarySaysWhereAValueIsMissingOrLessPrecise)
     std::string plot = " 1 5 0\n 0 0 0 0 0 0 0\n 5 0 0 0 0 0 0\n 5 2 20 22 0.8 6.67 6.8\n"
                        " 10 10 30 40 4 10 14\n 12 14.2 33.1 47.3 5.68 11.0 16.7\n";
     for (int k = 1; k <= 15; ++k)
-        plot += " " + std::to_string(k) + " " + std::to_string(0.01 * k) + " 0 0\n";
+        plot.append(" ").append(std::to_string(k)).append(" ").append(std::to_string(0.01 * k)).append(" 0 0\n");
     const auto lines = summaryOf(RunResultsFromText(report, plot, ""), 0);
     EXPECT_EQ("3 ft", lines.at("Stem diameter"));
     EXPECT_EQ("4.5 ft", lines.at("Base diameter"));

@@ -186,12 +186,12 @@ std::string plotBlock(int flag, const std::vector<std::array<double, 7>>& rows, 
     text += " 0 0 0 0 0 0 0\n 5 0 0 0 0 0 0\n";
     for (const auto& row : rows) {
         for (double v : row)
-            text += " " + FixedText(v, 3);
+            text.append(" ").append(FixedText(v, 3));
         text += "\n";
     }
     for (int g = 0; g < groups; ++g)
         for (int k = 1; k <= 15; ++k)
-            text += " " + FixedText(loadStep * k, 3) + " " + FixedText(0.01 * k, 3) + " 0 0\n";
+            text.append(" ").append(FixedText(loadStep * k, 3)).append(" ").append(FixedText(0.01 * k, 3)).append(" 0 0\n");
     return text;
 }
 
