@@ -1,5 +1,6 @@
 #include "engine/fixed_format.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -9,6 +10,116 @@
 namespace dravik::engine {
 
 namespace {
+
+// Powers of ten that a double holds exactly.
+constexpr std::array<double, 23> kExactPowersOfTen{1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                   1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                                   1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+constexpr int kLargestExactPowerOfTen = 22;
+
+// The short way to the printed digits. A field's digits are the nearest
+// integer to |value| × 10^s for the right power s (halves to even on the
+// exact binary value, as the C library prints). For |s| up to 22 that
+// product is formed with one correctly rounded operation, so it lies within
+// half a unit in the last place of the exact one: below 2^31 that is less
+// than 2.4e-7. Its nearest integer is then the exact one's unless the
+// product lies within that much of a half; there (and for powers beyond 22
+// or products of 2^31 and more) the caller takes the long way, the
+// standard library's exact conversion. Rounding is monotonic and the powers
+// of ten are exact, so comparing the product with a power of ten compares
+// the exact value too.
+constexpr double kLargestShortProduct = 2147483648.0;  // 2^31
+constexpr double kNearHalf = 1e-6;
+
+// |magnitude| × 10^s, or a negative number when 10^s is not exact.
+double scaledByPowerOfTen(double magnitude, int s)
+{
+    if (s > kLargestExactPowerOfTen || s < -kLargestExactPowerOfTen)
+        return -1.0;
+    return s >= 0 ? magnitude * kExactPowersOfTen[static_cast<std::size_t>(s)]
+                  : magnitude / kExactPowersOfTen[static_cast<std::size_t>(-s)];
+}
+
+// The nearest integer to a product formed as above, or -1 when the product
+// lies too near a half (or is too large) to be sure of it.
+long long nearestIntegerOfProduct(double product)
+{
+    if (!(product >= 0.0 && product < kLargestShortProduct))
+        return -1;
+    const double whole = std::floor(product);
+    const double fraction = product - whole;  // exact below 2^52
+    if (std::fabs(fraction - 0.5) < kNearHalf)
+        return -1;
+    return static_cast<long long>(whole) + (fraction > 0.5 ? 1 : 0);
+}
+
+// Writes `count` decimal digits of n, leading zeros included; returns the end.
+char* writeDigits(char* out, long long n, int count)
+{
+    for (int k = count - 1; k >= 0; --k) {
+        out[k] = static_cast<char>('0' + n % 10);
+        n /= 10;
+    }
+    return out + count;
+}
+
+// The text of |value| in fixed notation with `decimals` decimals and its
+// sign, when the short way is sure of it; empty otherwise.
+std::string_view shortFixedText(char* buf, double value, int decimals)
+{
+    if (decimals < 0 || decimals > 9)
+        return {};
+    const long long digits = nearestIntegerOfProduct(scaledByPowerOfTen(std::fabs(value), decimals));
+    if (digits < 0)
+        return {};
+    const auto unit = static_cast<long long>(kExactPowersOfTen[static_cast<std::size_t>(decimals)]);
+    char* p = buf;
+    // A value that rounds to zero prints without a sign.
+    if (value < 0.0 && digits != 0)
+        *p++ = '-';
+    const long long whole = digits / unit;
+    p = std::to_chars(p, p + 24, whole).ptr;
+    if (decimals > 0) {
+        *p++ = '.';
+        p = writeDigits(p, digits % unit, decimals);
+    }
+    return {buf, static_cast<std::size_t>(p - buf)};
+}
+
+// The `significant` digits of |value| (not zero) and its decimal exponent
+// (value ≈ 0.ddd × 10^exponent) when the short way is sure of them.
+struct SignificantDigits {
+    long long digits = -1;
+    int exponent = 0;
+};
+SignificantDigits shortSignificantDigits(double magnitude, int significant)
+{
+    if (significant > 9)
+        return {};
+    const double lowest = kExactPowersOfTen[static_cast<std::size_t>(significant - 1)];
+    const double highest = kExactPowersOfTen[static_cast<std::size_t>(significant)];
+    // First guess of the power from the binary exponent, then at most a step
+    // or two to bring the product into [10^(d-1), 10^d).
+    int binaryExponent = 0;
+    std::frexp(magnitude, &binaryExponent);
+    int decimalExponent = static_cast<int>(std::floor((binaryExponent - 1) * 0.30102999566398120));
+    int s = significant - 1 - decimalExponent;
+    double product = scaledByPowerOfTen(magnitude, s);
+    for (int step = 0; step < 3 && product >= 0.0 && (product < lowest || product >= highest); ++step) {
+        s += product < lowest ? 1 : -1;
+        product = scaledByPowerOfTen(magnitude, s);
+    }
+    if (!(product >= lowest && product < highest))
+        return {};
+    long long digits = nearestIntegerOfProduct(product);
+    if (digits < 0)
+        return {};
+    if (static_cast<double>(digits) == highest) {  // 999.6 → 1.00 × 10^3
+        digits /= 10;
+        --s;
+    }
+    return {digits, significant - s};
+}
 
 std::string fitField(std::string_view text, int width)
 {
@@ -33,6 +144,8 @@ std::string fixedField(double value, int width, int decimals)
     // std::to_chars: the same digits as printf in the C locale, whatever
     // locale the host program has set (a comma locale must not reach a file).
     char buf[512];
+    if (const std::string_view shortText = shortFixedText(buf, value, decimals); !shortText.empty())
+        return fitField(shortText, width);
     const auto end = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals).ptr;
     std::string text(buf, end);
     // A value that rounds to zero prints without a sign.
@@ -59,6 +172,10 @@ std::string exponentField(double value, int width, int decimals)
     if (value == 0.0) {
         for (int k = 0; k < decimals && n < 120; ++k)
             text[n++] = '0';
+    } else if (const SignificantDigits shortDigits = shortSignificantDigits(std::fabs(value), decimals);
+               shortDigits.digits >= 0) {
+        n = static_cast<std::size_t>(writeDigits(text + n, shortDigits.digits, decimals) - text);
+        exponent = shortDigits.exponent;
     } else {
         // d significant digits as d.ddd e±x, then shifted to 0.ddd E±(x+1).
         char buf[128];

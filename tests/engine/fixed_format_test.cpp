@@ -2,7 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <random>
 #include <sstream>
+#include <string>
+#include <vector>
 
 using namespace dravik::engine;
 
@@ -68,4 +76,100 @@ TEST(FixedFormat, AWriterWithoutStreamDropsEverything)
     console.text("BANNER").f(1.0, 5, 1).endl().blankLines(3);
     EXPECT_FALSE(console.active());
     EXPECT_FALSE(console.failed());
+}
+
+namespace {
+
+// The C library's printf in the C locale, the digits every field must carry:
+// fixed notation with a value that rounds to zero unsigned, and the exponent
+// form rebuilt from %e as 0.ddd E±xx.
+std::string printfFixed(double value, int decimals)
+{
+    char buf[400];
+    std::snprintf(buf, sizeof buf, "%.*f", decimals, value);
+    std::string text = buf;
+    if (text[0] == '-' && text.find_first_not_of("-0.") == std::string::npos)
+        text.erase(0, 1);
+    return " " + text;  // a width of 1: one blank before any number
+}
+
+std::string printfExponent(double value, int significant)
+{
+    if (value == 0.0)
+        return " 0." + std::string(static_cast<std::size_t>(significant), '0') + "E+00";
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.*e", significant - 1, std::fabs(value));
+    std::string digits;
+    const char* p = buf;
+    for (; *p != 'e'; ++p)
+        if (*p != '.')
+            digits.push_back(*p);
+    const int exponent = std::atoi(p + 1) + 1;
+    char tail[16];
+    std::snprintf(tail, sizeof tail, "E%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
+    return std::string(value < 0.0 ? " -0." : " 0.") + digits + tail;
+}
+
+// Values where a short cut to the digits would go wrong first: exact halves at
+// the last printed decimal (binary fractions i/64 and i/1024 are exact), the
+// neighbours of powers of ten and of the roll-over values 9.995, 99.95, 999.5…,
+// then floats and doubles of every magnitude.
+std::vector<double> hardValues()
+{
+    std::vector<double> values;
+    for (int i = -3000; i <= 3000; ++i) {
+        values.push_back(i / 64.0);
+        values.push_back(i / 1024.0);
+        values.push_back(i * 1000.0 + 0.5);
+    }
+    for (int n = -40; n <= 40; ++n) {
+        for (double base : {1.0, 0.9995, 0.99995, 0.999995, 0.95, 0.5, 0.25, 0.125}) {
+            const double v = base * std::pow(10.0, n);
+            for (double w : {v, std::nextafter(v, 0.0), std::nextafter(v, 1e300)}) {
+                values.push_back(w);
+                values.push_back(-w);
+                values.push_back(static_cast<float>(w));
+            }
+        }
+    }
+    std::mt19937_64 random(20120713);
+    for (int k = 0; k < 20000; ++k) {
+        const auto bits = static_cast<std::uint32_t>(random());
+        float f = 0.0f;
+        std::memcpy(&f, &bits, sizeof f);
+        if (std::isfinite(f))
+            values.push_back(f);
+        const double scale = std::pow(10.0, static_cast<int>(random() % 60) - 30);
+        values.push_back(std::uniform_real_distribution<double>(-10.0, 10.0)(random) * scale);
+    }
+    values.push_back(std::numeric_limits<double>::denorm_min());
+    values.push_back(std::numeric_limits<double>::max());
+    values.push_back(-0.0);
+    std::erase_if(values, [](double v) { return !std::isfinite(v); });  // floats of 1e39 and more
+    return values;
+}
+
+}  // namespace
+
+TEST(FixedFormat, EveryFieldCarriesTheDigitsOfTheCLibrary)
+{
+    ASSERT_EQ(printfFixed(1.5, 1), " 1.5") << "the C locale";
+    int mismatches = 0;
+    for (double v : hardValues()) {
+        for (int decimals : {0, 1, 2, 3, 4, 6, 9}) {
+            if (std::fabs(v) < 1e30 && fixedField(v, 1, decimals) != printfFixed(v, decimals)) {
+                ADD_FAILURE() << "fixed " << decimals << " of " << v << ": " << fixedField(v, 1, decimals)
+                              << " printf " << printfFixed(v, decimals);
+                ++mismatches;
+            }
+        }
+        for (int significant : {1, 2, 3, 4, 5, 9, 12}) {
+            if (exponentField(v, 1, significant) != printfExponent(v, significant)) {
+                ADD_FAILURE() << "exponent " << significant << " of " << v << ": "
+                              << exponentField(v, 1, significant) << " printf " << printfExponent(v, significant);
+                ++mismatches;
+            }
+        }
+        ASSERT_LT(mismatches, 20);
+    }
 }
