@@ -511,43 +511,59 @@ WalkResult walkProfile(ProblemModel& m, const ShaftGeometry& shaft, CapacityRunS
     return walk;
 }
 
+// Weights of the base averaging over two base diameters below the tip:
+// rising from 0 at the tip to 0.6 at one base diameter and falling to 0.4 at
+// two, one per foot. They are the same for every row of a diameter.
+struct BaseAveragingWeights {
+    std::vector<float> perFoot;
+    float total = 0.0f;
+};
+
+BaseAveragingWeights baseAveragingWeights(int twoDiameterDepthFt)
+{
+    BaseAveragingWeights weights;
+    for (int k = 0; k < twoDiameterDepthFt; ++k) {
+        const float x = static_cast<float>(k) / static_cast<float>(twoDiameterDepthFt);
+        const float w = x <= 0.5f ? 0.6f * x / 0.5f : 0.6f * (2.0f - x) / 1.5f;
+        weights.perFoot.push_back(w);
+        weights.total += w;
+    }
+    return weights;
+}
+
 // Base resistance of a base at row j, averaged over two base diameters below
-// it with weights rising from 0 at the tip to 0.6 at one base diameter and
-// falling to 0.4 at two. Below a layer of soil over rock, rock values are
+// it with the weights above. Below a layer of soil over rock, rock values are
 // replaced by the last soil value, so a tip in soil is not credited with the
 // rock below it.
-float averagedBaseTons(const ProblemModel& m, const ShaftGeometry& shaft, int j, int twoDiameterDepthFt)
+float averagedBaseTons(const ProblemModel& m, const ShaftGeometry& shaft, int j, const BaseAveragingWeights& weights)
 {
     const int offset = wholeFeet(shaft.bellHeightFt + shaft.ignoredBottomFt);
     if (shaft.stemDiameterFt < kNoAveragingBelowFt)
         return m.baseResistanceTons.at(j + offset);
     const int j0 = j + offset + 1;
     float weighted = 0.0f;
-    float weights = 0.0f;
     float lastSoilValue = m.baseResistanceTons.at(j0);
     const bool soilAtTop = m.soilAboveRock.at(j0);
-    for (int i = j0; i <= j0 + twoDiameterDepthFt - 1; ++i) {
-        const float x = static_cast<float>(i - j0) / static_cast<float>(twoDiameterDepthFt);
-        const float w = x <= 0.5f ? 0.6f * x / 0.5f : 0.6f * (2.0f - x) / 1.5f;
+    // Fewer than two feet below the tip: nothing to average over.
+    if (!(weights.total > 0.0f))
+        return m.baseResistanceTons.at(j + offset);
+    for (std::size_t k = 0; k < weights.perFoot.size(); ++k) {
+        const int i = j0 + static_cast<int>(k);
         float value = m.baseResistanceTons.at(i);
         if (m.soilAboveRock.at(i))
             lastSoilValue = value;
         else if (soilAtTop)
             value = lastSoilValue;
-        weighted += w * value;
-        weights += w;
+        weighted += weights.perFoot[k] * value;
     }
-    // Fewer than two feet below the tip: nothing to average over.
-    if (!(weights > 0.0f))
-        return m.baseResistanceTons.at(j + offset);
-    return weighted / weights;
+    return weighted / weights.total;
 }
 
-CapacityRow capacityRow(const ProblemModel& m, const ShaftGeometry& shaft, int j, int twoDiameterDepthFt)
+CapacityRow capacityRow(const ProblemModel& m, const ShaftGeometry& shaft, int j, const BaseAveragingWeights& weights)
 {
     CapacityRow row;
     row.lengthIndex = j;
-    float base = averagedBaseTons(m, shaft, j, twoDiameterDepthFt);
+    float base = averagedBaseTons(m, shaft, j, weights);
     row.sideTons = m.sideResistanceTons[j];
     row.lengthFt = m.lengthFt[j] > 0.0f ? m.lengthFt[j] : static_cast<float>(j);
     row.volumeCuYd = m.volumeCuYd[j] > 0.0f ? m.volumeCuYd[j] : shaftVolumeCuYd(shaft, row.lengthFt);
@@ -735,8 +751,9 @@ DiameterCapacity capacityOfDiameter(ProblemModel& m, float stemDiameterFt, Capac
     if (lastRow < firstRow)
         writeIncreaseSoilDepth(out);
 
+    const BaseAveragingWeights weights = baseAveragingWeights(walk.twoDiameterDepthFt);
     for (int j = std::max(firstRow, 1); j <= lastRow; ++j) {
-        const CapacityRow row = capacityRow(m, shaft, j, walk.twoDiameterDepthFt);
+        const CapacityRow row = capacityRow(m, shaft, j, weights);
         const PrintedRow printed = printedRow(row, style);
         writeRow(out.console, printed, style);
         if (m.designLoadGiven())

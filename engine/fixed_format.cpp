@@ -1,8 +1,11 @@
 #include "engine/fixed_format.h"
 
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
@@ -46,11 +49,11 @@ long long nearestIntegerOfProduct(double product)
 {
     if (!(product >= 0.0 && product < kLargestShortProduct))
         return -1;
-    const double whole = std::floor(product);
-    const double fraction = product - whole;  // exact below 2^52
+    const auto whole = static_cast<long long>(product);  // the floor of a positive number
+    const double fraction = product - static_cast<double>(whole);  // exact below 2^52
     if (std::fabs(fraction - 0.5) < kNearHalf)
         return -1;
-    return static_cast<long long>(whole) + (fraction > 0.5 ? 1 : 0);
+    return whole + (fraction > 0.5 ? 1 : 0);
 }
 
 // Writes `count` decimal digits of n, leading zeros included; returns the end.
@@ -100,8 +103,9 @@ SignificantDigits shortSignificantDigits(double magnitude, int significant)
     const double highest = kExactPowersOfTen[static_cast<std::size_t>(significant)];
     // First guess of the power from the binary exponent, then at most a step
     // or two to bring the product into [10^(d-1), 10^d).
-    int binaryExponent = 0;
-    std::frexp(magnitude, &binaryExponent);
+    // 2^(b-1) <= magnitude < 2^b with b the biased exponent field less 1022
+    // (a subnormal's guess is far off: its power is beyond the exact ones anyway).
+    const int binaryExponent = static_cast<int>((std::bit_cast<std::uint64_t>(magnitude) >> 52) & 0x7ff) - 1022;
     int decimalExponent = static_cast<int>(std::floor((binaryExponent - 1) * 0.30102999566398120));
     int s = significant - 1 - decimalExponent;
     double product = scaledByPowerOfTen(magnitude, s);
@@ -216,8 +220,12 @@ FixedFormatWriter& FixedFormatWriter::text(std::string_view s)
 
 FixedFormatWriter& FixedFormatWriter::blanks(int count)
 {
-    if (out_ && count > 0)
-        *out_ << std::string(static_cast<std::size_t>(count), ' ');
+    static constexpr std::string_view kBlanks = "                                                                ";
+    for (auto left = static_cast<std::size_t>(count > 0 ? count : 0); out_ && left > 0;) {
+        const std::size_t n = std::min(left, kBlanks.size());
+        out_->write(kBlanks.data(), static_cast<std::streamsize>(n));
+        left -= n;
+    }
     return *this;
 }
 
