@@ -12,6 +12,7 @@
 #include "engine/data_input.h"
 #include "engine/output_streams.h"
 #include "engine/problem_model.h"
+#include "engine/result_codes.h"
 #include "engine/run.h"
 #include "engine/tz_solver.h"
 #include "tests/engine/finite_numbers.h"
@@ -41,8 +42,8 @@ constexpr int kMostPlottedDiameters = 1000;              // the plot reader's li
 
 bool knownResult(int code)
 {
-    return code == kRunCompleted || code == 2 || code == kRunNeedAnotherSoilLayer || code == 4 ||
-           code == kRunDataFileUnreadable || code == kRunProfileTooLarge || code == kCapacityRoutineUnavailable;
+    return code == kRunCompleted || code == kRunTzStationBeyondStrengthCurve || code == kRunNeedAnotherSoilLayer ||
+           code == kRunTzShaftBeyondStrengthCurve || code == kRunDataFileUnreadable || code == kRunProfileTooLarge;
 }
 
 // The report with the echo of the title blanked: the title is the user's

@@ -58,7 +58,7 @@ TEST_F(InputDialogTest, MinimumDiameterAboveThirtyIsRefusedAndTheDialogKeepsTheF
     type(minimum, QStringLiteral("40"));
     QTest::keyClick(minimum, Qt::Key_Tab);
     Settle();
-    EXPECT_EQ(boxes_.Texts(), QStringList{kMinimumAboveThirty});
+    EXPECT_EQ(boxes_.Texts(), QStringList{kMinimumAboveThirty}) << boxes_.Texts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(minimum->text(), QStringLiteral("40"));
     EXPECT_EQ(dialog->focusWidget(), minimum);
 
