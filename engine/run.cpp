@@ -132,7 +132,20 @@ bool openOutputs(const RunFiles& files, OutputFile& report, OutputFile& plot, Ou
     return true;
 }
 
-int runBody(const RunFiles& files, std::ifstream& data, OutputStreams& out)
+// TZDATA.DAT holds the t-z curves of the last run in its folder. A run that
+// writes none (a rock tip, or a run that ended before its settlement
+// analysis) removes the one of an earlier run, which would otherwise be read
+// as this run's. (A link at the name is removed, not what it points to.)
+void removeEarlierTzData(const std::string& path)
+{
+    if (path.empty())
+        return;
+    std::error_code ec;
+    std::filesystem::remove(path, ec);
+}
+
+// `tzDataWritten` tells whether the run wrote its own TZDATA.DAT.
+int runBody(const RunFiles& files, std::ifstream& data, OutputStreams& out, bool& tzDataWritten)
 {
     if (!data.is_open()) {
         reportDataFileMissing(files.dataPath, out);
@@ -145,8 +158,11 @@ int runBody(const RunFiles& files, std::ifstream& data, OutputStreams& out)
     if (loaded != kRunCompleted)
         return loaded;
     const int result = analyseCapacity(*model, out);
+    const bool tzDataPending = model->pendingTzData != nullptr;
     std::string why;
-    if (!writePendingTzData(*model, out, &why)) {
+    const bool tzDataFileWritten = writePendingTzData(*model, out, &why);
+    tzDataWritten = tzDataPending && tzDataFileWritten;
+    if (!tzDataFileWritten) {
         std::cerr << "Dravik2012_DLL: writing " << files.tzDataPath << " failed: " << why << '\n';
         if (result == kRunCompleted)
             return kRunOutputFileFailed;
@@ -211,14 +227,17 @@ int runAnalysis(const RunFiles& files, std::ostream* console, const Clock& clock
     writeDateAndTime(out.report, clock ? clock() : systemLocalTime());
 
     int result = kRunCompleted;
+    bool tzDataWritten = false;
     try {
-        result = runBody(files, data, out);
+        result = runBody(files, data, out, tzDataWritten);
     } catch (const std::exception& error) {
         out.notes.blankLines(2).text("     THE ANALYSIS STOPPED ON AN INTERNAL ERROR: ")
             .line(error.what());
         std::cerr << "Dravik2012_DLL: the analysis stopped: " << error.what() << '\n';
         result = kRunInternalError;
     }
+    if (!tzDataWritten)
+        removeEarlierTzData(files.tzDataPath);
 
     bool written = true;
     for (OutputFile* output : {&report, &plot, &notes}) {

@@ -290,3 +290,33 @@ TEST(RunControl, NumbersUseAPointWhateverTheCallersLocale)
     EXPECT_NE(report.find("CAPACITY = 2.50\n"), std::string::npos);
     EXPECT_FALSE(std::regex_search(report, std::regex("[0-9],[0-9]"))) << report;
 }
+
+// TZDATA.DAT belongs to the last run in its folder: a run with a soil tip
+// writes it, a run with a rock tip or one that ends early removes the one an
+// earlier run left, so it is never read as theirs.
+TEST(RunControl, TzDataOfAnEarlierRunDoesNotOutliveARunWithoutIt)
+{
+    const fs::path dir = scratchFolder();
+    const fs::path tzData = dir / "TZDATA.DAT";
+    const struct {
+        const char* example;
+        const char* as;
+        int result;
+        bool tzDataAfter;
+    } steps[] = {
+        {"sand_tip.dkd", "a.dkd", 0, true},         // soil tip: the t-z solver writes it
+        {"strong_rock_tip.dkd", "b.dkd", 0, false},  // rock tip: none of its own
+        {"sand_tip.dkd", "a.dkd", 0, true},
+        {"example.dkd", "bad.dkd", 6, false},        // not run (its bell angle is 95 degrees below)
+    };
+    for (const auto& step : steps) {
+        const fs::path data = copyExample(step.example, dir, step.as);
+        if (std::string(step.as) == "bad.dkd") {
+            std::string text = readFile(data);
+            text.replace(text.find("3 6 0 0 5 1 4000000"), 19, "3 6 2 95 5 1 4000000");
+            writeFile(data, text);
+        }
+        EXPECT_EQ(step.result, runAnalysis(filesFor(data), nullptr, fixedClock)) << step.as;
+        EXPECT_EQ(step.tzDataAfter, fs::exists(tzData)) << step.as;
+    }
+}
