@@ -17,12 +17,6 @@ namespace dravik::cli {
 
 namespace {
 
-std::string forTerminal(std::string message)
-{
-    std::replace(message.begin(), message.end(), '\r', '\n');
-    return message;
-}
-
 std::string counted(std::size_t n, const char* word)
 {
     return std::to_string(n) + " " + word + (n == 1 ? "" : "s");

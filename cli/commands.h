@@ -54,6 +54,11 @@ void printPlotHelp(std::ostream& out);
 // `project` is the project read from the data file before the run.
 bool renderRunGraphs(const std::string& dataFilePath, const TProgramData& project, std::ostream& out,
                      std::ostream& err);
+// Removes the graph images renderRunGraphs draws beside a data file (after a
+// run that did not complete, whose report would stand beside them).
+void removeRunGraphs(const std::string& dataFilePath);
+// A message for a terminal: its carriage-return line breaks become line feeds.
+std::string forTerminal(std::string message);
 
 int checkCommand(const std::string& programPath, const std::vector<std::string>& args);
 void printCheckHelp(std::ostream& out);

@@ -27,14 +27,6 @@ struct ConvertOptions {
     bool olderLayout = false;
 };
 
-// Messages separate their head and detail with a carriage return, which a
-// terminal would use to overwrite the head.
-std::string forTerminal(std::string message)
-{
-    std::replace(message.begin(), message.end(), '\r', '\n');
-    return message;
-}
-
 std::optional<ConvertOptions> parseArguments(const std::vector<std::string>& args, std::string& problem)
 {
     ConvertOptions options;

@@ -302,6 +302,28 @@ int plotCommand(const std::string& /*programPath*/, const std::vector<std::strin
     return 0;
 }
 
+namespace {
+
+// The graphs a run draws beside its data file: FILE_combined.png, FILE_settlement.png.
+constexpr const char* kCombinedImageSuffix = "_combined.png";
+constexpr const char* kSettlementImageSuffix = "_settlement.png";
+
+fs::path runGraphImage(const fs::path& dataFile, const char* suffix)
+{
+    fs::path image = dataFile;
+    image.replace_filename(dataFile.stem().string() + suffix);
+    return image;
+}
+
+} // namespace
+
+void removeRunGraphs(const std::string& dataFilePath)
+{
+    std::error_code ec;
+    for (const char* suffix : {kCombinedImageSuffix, kSettlementImageSuffix})
+        fs::remove(runGraphImage(dataFilePath, suffix), ec);
+}
+
 bool renderRunGraphs(const std::string& dataFilePath, const TProgramData& project, std::ostream& out,
                      std::ostream& err)
 {
@@ -309,9 +331,12 @@ bool renderRunGraphs(const std::string& dataFilePath, const TProgramData& projec
     fs::path plotFile = dataFile;
     plotFile.replace_extension(".dkp");
     std::error_code ec;
-    // An empty plot-data file: the run ended before any result; nothing to draw.
-    if (!fs::is_regular_file(plotFile, ec) || fs::file_size(plotFile, ec) == 0)
+    // An empty plot-data file: the run ended before any result; nothing to
+    // draw, and no image of an earlier run may stand beside its report.
+    if (!fs::is_regular_file(plotFile, ec) || fs::file_size(plotFile, ec) == 0) {
+        removeRunGraphs(dataFilePath);
         return true;
+    }
 
     const PaintingSession session;
     TResultGraphs graphs;
@@ -319,6 +344,7 @@ bool renderRunGraphs(const std::string& dataFilePath, const TProgramData& projec
     if (!graphs.Import(plotFile.string(), ImportProjectOf(project), false, TResultGraphs::TScope::FirstDiameter)) {
         err << "dravik run: the graphs are not drawn: " << graphs.ErrorMessage() << ' '
             << withoutCarriageReturns(graphs.ErrorDetail()) << '\n';
+        removeRunGraphs(dataFilePath);
         return true;
     }
     // The two graphs are drawn, encoded and written side by side, each on a
@@ -330,14 +356,12 @@ bool renderRunGraphs(const std::string& dataFilePath, const TProgramData& projec
         std::string imagePath;
         std::string failure;
     };
-    std::array<RunGraph, 2> runGraphs{{{ResultGraph::Combine, "_combined.png", {}, {}},
-                                        {ResultGraph::CombinedSettle, "_settlement.png", {}, {}}}};
+    std::array<RunGraph, 2> runGraphs{{{ResultGraph::Combine, kCombinedImageSuffix, {}, {}},
+                                        {ResultGraph::CombinedSettle, kSettlementImageSuffix, {}, {}}}};
     const auto draw = [&graphs, &dataFile](RunGraph& g) {
         TGraphPlot& plot = graphs.Graph(g.graph);
         plot.ShowLayers = plot.LayerCount() > 0;
-        fs::path image = dataFile;
-        image.replace_filename(dataFile.stem().string() + g.suffix);
-        g.imagePath = image.string();
+        g.imagePath = runGraphImage(dataFile, g.suffix).string();
         g.failure = SaveGraphFile(plot, g.imagePath, GraphImageOptions{}, TLinkAtTarget::ReplaceLink);
     };
     std::thread second;

@@ -3,6 +3,7 @@
 #include "cli/commands.h"
 
 #include "shell/engine_run.h"
+#include "shell/run_outcome.h"
 #include "shell/interrupt_cleanup.h"
 
 #include <algorithm>
@@ -191,14 +192,24 @@ int runCommand(const std::string& programPath, const std::vector<std::string>& a
     }
 
     const TRunFiles& files = run.Files();
-    if (outcome.EngineResult == 0)
-        std::cout << "Computations are completed.\n";
+    // The outcome follows the result code, with the reasons from the run
+    // notes. A run that did not complete says what ended it on standard
+    // error, its first line as the command's message.
+    const std::string outcomeText = forTerminal(RunOutcomeText(
+        outcome.EngineResult, ReadRunNotesFile(files.Notes), fs::path(files.Notes).filename().string()));
+    if (RunCompleted(outcome.EngineResult))
+        std::cout << outcomeText << '\n';
     else
-        std::cout << "Computations are completed, but there may be errors.\n";
-    std::cout << "Please, check output file for results or error messages.\n";
+        std::cerr << "dravik run: " << outcomeText << '\n';
     std::cout << kReportLabel << files.Report << '\n'
               << kNotesLabel << files.Notes << '\n'
               << kPlotDataLabel << files.Plot << '\n';
+    if (!RunCompleted(outcome.EngineResult)) {
+        // No graph of an earlier run may stand beside this run's report.
+        if (RunReportedItsEnd(outcome.EngineResult))
+            removeRunGraphs(files.Data);
+        return outcome.EngineResult;
+    }
     // The graphs read the plot data of this run: still inside the folder lock.
     const bool graphsWritten = !options.graphs || renderRunGraphs(files.Data, *check.project, std::cout, std::cerr);
     if (!graphsWritten && outcome.EngineResult == 0)

@@ -43,13 +43,21 @@ void SetLinePointCount(TLineList& lines, int count)
         line->Points.resize(size);  // surplus freed from the end, new points at (0, 0)
 }
 
-TGraphPlot::~TGraphPlot()
+TGraphPlot::~TGraphPlot() { CloseWindow(); }
+
+void TGraphPlot::CloseWindow()
 {
     if (window_ != nullptr) {
         TPlotWindow* window = window_;
         window_ = nullptr;
         window->PlotDestroyed();
     }
+}
+
+void TGraphPlot::DataChanged()
+{
+    if (window_ != nullptr)
+        window_->PlotDataChanged();
 }
 
 void TGraphPlot::SetUnits(int unitSystem)

@@ -61,8 +61,12 @@ public:
     virtual ~TPlotWindow() = default;
     // Shows the window, restoring it to normal size when it is minimised.
     virtual void ShowPlotWindow() = 0;
-    // The plot is being destroyed: release the window.
+    // The plot is being destroyed, or its window closed by its owner:
+    // release the window.
     virtual void PlotDestroyed() = 0;
+    // The plot's data were replaced (a new run): read axes, ranges, legend
+    // and curve list again.
+    virtual void PlotDataChanged() {}
 };
 
 // Creates the window of a plot; returns a window that stays alive until it is
@@ -156,6 +160,10 @@ public:
     TPlotWindow* Window() const { return window_; }
     // Called by the window when the user closes it: the next Show builds a new one.
     void WindowClosed() { window_ = nullptr; }
+    // Tells an open window that the data were replaced.
+    void DataChanged();
+    // Closes an open window (its data belong to another project or failed run).
+    void CloseWindow();
 
 private:
     // Appends or frees lines so that `list` has `count` entries; a new line

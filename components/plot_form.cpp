@@ -161,6 +161,21 @@ void TPlotForm::PlotDestroyed()
         window->hide();
 }
 
+void TPlotForm::PlotDataChanged()
+{
+    if (plot_ == nullptr)
+        return;
+    zooming_ = false;
+    full_ = plot::curveSetRange(plot_->Curves());
+    current_ = full_;
+    buildLegend();
+    fitLegendSize(kLegendBaseWidth, screenPpiX() / 4);
+    legend_->setVisible(plot_->CurveCount() > 0 && plot_->ShowLegend);
+    MenuItem(QStringLiteral("PlotLegend"))->setVisible(plot_->CurveCount() > 0);
+    layOut(true);
+    legend_->update();
+}
+
 int TPlotForm::screenPpiX() const
 {
     return std::max(1, canvas_->logicalDpiX());

@@ -64,6 +64,10 @@ public:
     // TPlotWindow
     void ShowPlotWindow() override;
     void PlotDestroyed() override;
+    // New data: ranges of the new data (the zoom is undone), every curve
+    // listed again (up to 20 while LimitListed), legend and curve items of
+    // the Plot menu rebuilt, the legend back at its place.
+    void PlotDataChanged() override;
 
     // ---- parts of the window
     TGraphPlot* Plot() const { return plot_; }

@@ -234,6 +234,8 @@ private:
     bool waitForRunFolder();
     // The check before a run: false when the run must not go on.
     bool checkDataBeforeRun();
+    // An open elevation view draws the current project again.
+    void refreshElevationView();
 
     void fileMenuAboutToShow();
     void dataMenuAboutToShow();

@@ -49,6 +49,9 @@ void TMainForm::replaceProject(std::unique_ptr<TProgramData> project)
 {
     project_ = std::move(project);
     acceptedWarnings_.clear();
+    // An open elevation view shows the new project (graph windows: New
+    // closes them, Open fills them with the new project's results or closes them).
+    refreshElevationView();
     reloadOpenDialogs(false);
     rememberDialogOpenings();
     resetHistory();
@@ -63,6 +66,7 @@ void TMainForm::FileNew()
             table->HideEditor();
         project_.reset();
         replaceProject(std::make_unique<TProgramData>(*tables_));
+        graphs_->CloseWindows();
         updateCaption();
     }
     setPlotsLoaded(false);
@@ -106,7 +110,9 @@ void TMainForm::openFile(const QString& fileName, bool olderLayout, bool updateR
         ShowInformation(this, load.ErrorMessage);
     setPlotsLoaded(false);
     if (QFileInfo::exists(runFilePath(".dkp")))
-        importPlotData(false);
+        importPlotData(false);  // open graph windows read the opened project's results
+    if (!plotsLoaded_)
+        graphs_->CloseWindows();
     if (updateRecent)
         addRecentFile(path);
     applyDesignMethod();

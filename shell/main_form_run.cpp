@@ -4,6 +4,7 @@
 
 #include "components/plot_form.h"
 #include "shell/check_data_dialog.h"
+#include "shell/run_outcome.h"
 #include "shell/engine_run.h"
 #include "shell/main_form_results.h"
 #include "shell/main_form_names.h"
@@ -22,6 +23,8 @@
 #include <QScopeGuard>
 #include <QTimer>
 
+#include <filesystem>
+
 namespace dravik {
 
 using main_form_detail::nativeFileName;
@@ -33,9 +36,6 @@ const QString kEditorHint =
     QStringLiteral("Choose the text editor under Data, Control Options, or with Text Editor... in the report viewer.");
 const QString kInitFailed = QStringLiteral("Attempt to initialize DLL failed");
 const QString kReinit = QStringLiteral("Attempt to reinitialize DLL");
-const QString kCompleted = QStringLiteral("Computations are completed.");
-const QString kCompletedWithErrors = QStringLiteral("Computations are completed, but there may be errors.");
-const QString kCheckOutput = QStringLiteral("Please, check output file for results or error messages.");
 // How often a waiting run tries the folder again.
 constexpr int kRunFolderPollMs = 250;
 
@@ -138,15 +138,23 @@ bool TMainForm::runEngine()
 
     // The results (graphs and the results window) are read while the folder is
     // held; then it is released, so that other runs in the folder need not wait
-    // for the user's OK.
-    const bool plotWritten = QFileInfo::exists(runFilePath(".dkp"));
+    // for the user's OK. A run that did not complete has no results to show:
+    // its graphs are disabled and their open windows closed.
+    const bool completed = RunCompleted(outcome.EngineResult);
+    const bool plotWritten = completed && QFileInfo::exists(runFilePath(".dkp"));
     setPlotsLoaded(false);
     if (plotWritten)
-        importPlotData(false);
+        importPlotData(false);  // open graph windows read the new results
+    else
+        graphs_->CloseWindows();
     results_->Refresh();
+    // The message follows the result, with the reasons from the run notes
+    // (read while the folder is held).
+    const std::string& notesFile = run_->Files().Notes;
+    const std::string outcomeText = RunOutcomeText(outcome.EngineResult, ReadRunNotesFile(notesFile),
+                                                   std::filesystem::path(notesFile).filename().string());
     run_.reset();
-    ShowInformation(this, (outcome.EngineResult == 0 ? kCompleted : kCompletedWithErrors) + QLatin1Char('\n')
-                              + kCheckOutput);
+    ShowInformation(this, outcomeText);
     if (plotWritten && !PlotsLoaded())
         ShowInformation(this, graphs_->ErrorMessage());
     return true;
@@ -202,6 +210,13 @@ void TMainForm::ShowGraph(int index)
     if (index < 0 || index >= kResultGraphCount)
         return;
     graphs_->Graph(AllResultGraphs()[static_cast<std::size_t>(index)]).Show();
+}
+
+void TMainForm::refreshElevationView()
+{
+    for (QMdiSubWindow* window : mdiArea_->subWindowList())
+        if (auto* view = qobject_cast<TDlgSideView*>(window->widget()))
+            view->FormActivate();
 }
 
 void TMainForm::ShowElevationView()

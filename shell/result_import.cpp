@@ -245,16 +245,26 @@ bool TResultGraphs::Import(const std::string& path, const ImportProject& project
 {
     errorMessage_.clear();
     errorDetail_.clear();
+    bool read = true;
     try {
         readFile(path, project, scope);
-        return true;
     } catch (const std::exception& e) {
         errorMessage_ = kImportFailedMessage;
         errorDetail_ = e.what();
+        read = false;
     }
-    if (reportErrors && onShowMessage)
+    // Open windows show what the graphs hold now, read whole or not.
+    for (TGraphPlot& graph : graphs_)
+        graph.DataChanged();
+    if (!read && reportErrors && onShowMessage)
         onShowMessage(errorMessage_);
-    return false;
+    return read;
+}
+
+void TResultGraphs::CloseWindows()
+{
+    for (TGraphPlot& graph : graphs_)
+        graph.CloseWindow();
 }
 
 namespace {

@@ -105,7 +105,7 @@ public:
     // graphs keep what was read before the error, ErrorMessage() holds the
     // message for the user and ErrorDetail() the reader's own text (the line
     // and item of a bad value); with `reportErrors` the message also goes to
-    // onShowMessage.
+    // onShowMessage. Open graph windows read the graphs again in either case.
     bool Import(const std::string& path, const ImportProject& project, bool reportErrors,
                 TScope scope = TScope::EveryDiameter);
 
@@ -119,6 +119,10 @@ public:
     // to name its diameter; empty for the other graphs. A title the user
     // typed is not this one.
     const std::string& AutomaticTitle(ResultGraph g) const { return combinedTitles_[static_cast<std::size_t>(g)]; }
+
+    // Closes every open graph window (results of another project or of a
+    // run that did not complete).
+    void CloseWindows();
 
     // The settlement-bounds flag of the last import (the project keeps it):
     // 3 when the file holds upper and lower bound curves; 0 disables the

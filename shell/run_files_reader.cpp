@@ -256,15 +256,16 @@ bool hasLetter(std::string_view line)
 }
 
 // A note of the rock and settlement routines begins with the name of its
-// routine in capitals and a colon ("STRONG ROCK: ...", "T-Z SOLVER: ..."),
-// one line per note: such a line starts a warning of its own.
+// routine in capitals and a colon ("STRONG ROCK: ...", "T-Z SOLVER: ..."), a
+// note on a quantity with its name and an equals sign ("CU/PA =   3.31 AT
+// ..."), one line per note: such a line starts a warning of its own.
 bool startsTaggedNote(std::string_view words)
 {
-    const std::size_t colon = words.find(':');
-    if (colon == std::string_view::npos || colon == 0)
+    const std::size_t tagEnd = words.find_first_of(":=");
+    if (tagEnd == std::string_view::npos || tagEnd == 0)
         return false;
-    return std::all_of(words.begin(), words.begin() + static_cast<std::ptrdiff_t>(colon), [](char c) {
-        return (c >= 'A' && c <= 'Z') || c == ' ' || c == '-';
+    return std::all_of(words.begin(), words.begin() + static_cast<std::ptrdiff_t>(tagEnd), [](char c) {
+        return (c >= 'A' && c <= 'Z') || c == ' ' || c == '-' || c == '/';
     });
 }
 

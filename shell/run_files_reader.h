@@ -61,7 +61,8 @@ std::vector<PlotDataBlock> ParsePlotData(std::string_view text);
 // a letter) joined by blanks, with the asterisks of banner lines taken off. A
 // banner that says only WARNING is left out; one that says only ERROR puts
 // "ERROR: " before its paragraph. A line that begins with the name of a
-// routine in capitals and a colon ("STRONG ROCK: ...") is a note of its own.
+// routine in capitals and a colon ("STRONG ROCK: ...") or with the name of a
+// quantity and an equals sign ("CU/PA = ...") is a note of its own.
 // Lines of numbers only are diagnostics of the settlement solver, not warnings.
 std::vector<std::string> ParseRunNotes(std::string_view text);
 

@@ -92,13 +92,10 @@ TEST(RunCommand, ReportsTheOutcomeRemovesNamesFileAndPrintsThePaths)
     fs::create_directories(dir / "pier");
     copyExample("si_clay_sand.dkd", dir / "pier");
     const ProgramResult run = runProgram(kProgram, "run pier/si_clay_sand.dkd", dir);
-    ASSERT_NE(run.exitCode, -1);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
 
     const fs::path base = fs::canonical(dir / "pier") / "si_clay_sand";
-    const std::string outcome = run.exitCode == 0
-        ? "Computations are completed.\n"
-        : "Computations are completed, but there may be errors.\n";
-    EXPECT_EQ(run.out, outcome
+    EXPECT_EQ(run.out, std::string("Computations are completed.\n")
                   + "Please, check output file for results or error messages.\n"
                   + "Report:    " + base.string() + ".dko\n"
                   + "Run notes: " + base.string() + ".dkr\n"

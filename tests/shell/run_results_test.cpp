@@ -355,7 +355,10 @@ TEST(RunResults, RunNotesBecomeOneWarningPerParagraph)
         // One note per diameter, on consecutive lines: three warnings.
         "     STRONG ROCK: NO SOCKET DIAMETER; THE STEM DIAMETER     3.000 IS USED\n"
         "     STRONG ROCK: NO SOCKET DIAMETER; THE STEM DIAMETER     3.500 IS USED\n"
-        "     WEAK ROCK: Ec OR Em IS ZERO, MOBILIZED SIDE AND BASE RESISTANCE TAKEN AS ZERO\n";
+        "     WEAK ROCK: Ec OR Em IS ZERO, MOBILIZED SIDE AND BASE RESISTANCE TAKEN AS ZERO\n"
+        // One note per layer boundary: two warnings.
+        "     CU/PA =   3.31 AT THE BOTTOM OF LAYER 1 IS OUTSIDE THE RANGE OF THE ALPHA RULE\n"
+        "     CU/PA =   4.25 AT THE BOTTOM OF LAYER 2 IS OUTSIDE THE RANGE OF THE ALPHA RULE\n";
     const std::vector<std::string> expected{
         "A BELL IS GIVEN WITHOUT A BELL ANGLE; THE SHAFT IS ANALYSED AS A STRAIGHT SHAFT.",
         "INCREASE THE SOIL DEPTH TO GIVE ENOUGH LENGTH FOR COMPUTING THE BASE RESISTANCE- AT LEAST TWO DIAMETER",
@@ -364,6 +367,8 @@ TEST(RunResults, RunNotesBecomeOneWarningPerParagraph)
         "STRONG ROCK: NO SOCKET DIAMETER; THE STEM DIAMETER     3.000 IS USED",
         "STRONG ROCK: NO SOCKET DIAMETER; THE STEM DIAMETER     3.500 IS USED",
         "WEAK ROCK: Ec OR Em IS ZERO, MOBILIZED SIDE AND BASE RESISTANCE TAKEN AS ZERO",
+        "CU/PA =   3.31 AT THE BOTTOM OF LAYER 1 IS OUTSIDE THE RANGE OF THE ALPHA RULE",
+        "CU/PA =   4.25 AT THE BOTTOM OF LAYER 2 IS OUTSIDE THE RANGE OF THE ALPHA RULE",
     };
     EXPECT_EQ(expected, ParseRunNotes(notes));
     EXPECT_TRUE(ParseRunNotes("          15          34           0          34\r\n").empty());
