@@ -403,7 +403,7 @@ void TFloatColumn::SetUnits(std::int32_t units)
 {
     const long double factor = ConversionFactor(Table().Units(), units, UnitString);
     for (std::int32_t r = 0; r < CellCount(); ++r) {
-        values_[at(r)] *= factor;
+        values_[at(r)] = ConvertedValue(values_[at(r)], factor);
         NotifyValueChanged(r);
     }
 }

@@ -19,18 +19,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// ---- unit conversion of the project values ---------------------------------
-// Each factor converts a value from the other system into the target one.
-struct ProjectUnitFactors {
-    long double pounds;  // force: lbs <-> kN
-    long double tons;    // force: tons <-> kN
-    long double inches;  // length: in <-> m
-    long double feet;    // length: ft <-> m
-};
-constexpr ProjectUnitFactors kToEnglish{224.8089237L, 0.1124044745L, 39.37007874L, 3.280839895L};
-constexpr ProjectUnitFactors kToSI{0.00444822199911631L, 8.896442997026778L, 0.0254000000001016L,
-                                   0.3048000000012192L};
-
 // ---- the data file -----------------------------------------------------------
 constexpr const char* kLineEnd = "\r\n";
 constexpr const char* kDiscardedZero = "0.0";  // fixed zero of the unused sand/clay positions
@@ -213,12 +201,14 @@ void ConvertProjectValues(TProjectValues& values, std::int32_t units)
 {
     const std::int32_t target = std::clamp(units, kUnitsEnglish, kUnitsSI);
     if (target != values.UnitSystem) {
-        const ProjectUnitFactors& f = target == kUnitsSI ? kToSI : kToEnglish;
+        const std::int32_t from = target == kUnitsSI ? kUnitsEnglish : kUnitsSI;
+        const long double feet = ConversionFactor(from, target, "L2");  // ft <-> m
         for (long double* length : {&values.MinDiameter, &values.MaxDiameter, &values.UpperExclusion,
                                     &values.LowerExclusion, &values.WaterTableDepth, &values.ShaftLength})
-            *length *= f.feet;
-        values.DesignLoad *= f.tons;
-        values.ShaftModulus *= f.pounds / (f.inches * f.inches);  // lbs/in^2 <-> kN/m^2
+            *length = ConvertedValue(*length, feet);
+        // tons <-> kN; lbs/in^2 <-> kN/m^2
+        values.DesignLoad = ConvertedValue(values.DesignLoad, ConversionFactor(from, target, "F2"));
+        values.ShaftModulus = ConvertedValue(values.ShaftModulus, ConversionFactor(from, target, "F/L^2"));
     }
     values.UnitSystem = target;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 
 namespace dravik {
@@ -17,11 +18,28 @@ struct UnitToken {
     long double englishPerSi;
 };
 
+// The exact definitions: 1 in = 0.0254 m, 1 ft = 0.3048 m, 1 lbf =
+// 4.4482216152605 N, 1 ton = 2000 lbf. (Rounded factors such as 3.280839895
+// ft per m made a converted 3 ft read 0.9144000000036576 m, and a value
+// switched to SI and back no longer what was typed.)
+constexpr long double kMetrePerInch = 0.0254L;
+constexpr long double kMetrePerFoot = 0.3048L;
+constexpr long double kNewtonPerPound = 4.4482216152605L;
+constexpr long double kLbsPerKn = 1000.0L / kNewtonPerPound;
+constexpr long double kLbsPerKip = 1000.0L;
+constexpr long double kLbsPerTon = 2000.0L;
+
+// A converted value is held at the shortest decimal this close to the
+// product (relative): far below what a data file or a report holds, far above
+// the rounding of the product.
+constexpr long double kConversionTolerance = 1e-13L;
+constexpr int kMostConvertedDigits = 18;
+
 // Force-like tokens F<digit>.
 constexpr std::array<UnitToken, 6> kForceTokens{{
-    {"F0", "lbs", "kN", "F", 224.8089237L},
-    {"F1", "kips", "kN", "F", 0.2248089237L},
-    {"F2", "tons", "kN", "F", 0.1124044745L},
+    {"F0", "lbs", "kN", "F", kLbsPerKn},
+    {"F1", "kips", "kN", "F", kLbsPerKn / kLbsPerKip},
+    {"F2", "tons", "kN", "F", kLbsPerKn / kLbsPerTon},
     {"F4", "lb-sec2/in", "Mg", "M", 5.7101483L},
     {"F5", "sec", "sec", "T", 1.0L},
     {"F6", "slug", "Mg", "F", 68.364249L},
@@ -29,9 +47,9 @@ constexpr std::array<UnitToken, 6> kForceTokens{{
 
 // Length-like tokens L<digit>.
 constexpr std::array<UnitToken, 4> kLengthTokens{{
-    {"L0", "in", "m", "L", 39.37007874L},
-    {"L1", "in", "mm", "L", 0.03937007874L},
-    {"L2", "ft", "m", "L", 3.280839895L},
+    {"L0", "in", "m", "L", 1.0L / kMetrePerInch},
+    {"L1", "in", "mm", "L", 0.001L / kMetrePerInch},
+    {"L2", "ft", "m", "L", 1.0L / kMetrePerFoot},
     {"L3", "rad", "rad", "L", 1.0L},
 }};
 
@@ -153,6 +171,27 @@ long double ConversionFactor(int fromUnits, int toUnits, std::string_view unitSt
         slash == std::string_view::npos ? std::string_view{} : unitString.substr(slash + 1);
     const long double englishPerSi = termFactor(numerator) / termFactor(denominator);
     return exponent > 0 ? englishPerSi : 1.0L / englishPerSi;
+}
+
+long double ConvertedValue(long double value, long double factor)
+{
+    const long double converted = value * factor;
+    if (!std::isfinite(converted) || converted == 0)
+        return converted;
+    // The shortest decimal within kConversionTolerance of the product.
+    char text[64];
+    for (int digits = 1; digits <= kMostConvertedDigits; ++digits) {
+        const auto [end, ec] = std::to_chars(text, text + sizeof text, converted, std::chars_format::scientific,
+                                             digits - 1);
+        if (ec != std::errc())
+            break;
+        long double candidate = 0;
+        if (std::from_chars(text, end, candidate).ec != std::errc())
+            break;
+        if (std::fabs(candidate - converted) <= kConversionTolerance * std::fabs(converted))
+            return candidate;
+    }
+    return converted;
 }
 
 std::string TableUnitLabel(std::string_view unitString, int units)

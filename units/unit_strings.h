@@ -2,15 +2,15 @@
 // expanded into labels and conversion factors for the current unit system.
 //
 //   token  dimension   English    SI    generic  English units per SI unit
-//   F, F0  force       lbs        kN    F        224.8089237
-//   F1     force       kips       kN    F        0.2248089237
-//   F2     force       tons       kN    F        0.1124044745
+//   F, F0  force       lbs        kN    F        224.80894310 (1 lbf = 4.4482216152605 N)
+//   F1     force       kips       kN    F        0.22480894310
+//   F2     force       tons       kN    F        0.11240447155
 //   F4     mass        lb-sec2/in Mg    M        5.7101483
 //   F5     time        sec        sec   T        1
 //   F6     mass        slug       Mg    F        68.364249
-//   L, L0  length      in         m     L        39.37007874
-//   L1     length      in         mm    L        0.03937007874
-//   L2     length      ft         m     L        3.280839895
+//   L, L0  length      in         m     L        1 / 0.0254
+//   L1     length      in         mm    L        1 / 25.4
+//   L2     length      ft         m     L        1 / 0.3048
 //   L3     angle       rad        rad   L        1
 //
 // Everything else in a unit string ("/", "^2", "²", ...) is copied into labels
@@ -37,6 +37,14 @@ int ClampUnitSystem(int units);
 // to the power -1 from English to SI, +1 from SI to English, and 1 for every
 // other pair. 'F/L2^2' gives 0.047880 English to SI and 20.885 back.
 long double ConversionFactor(int fromUnits, int toUnits, std::string_view unitString);
+
+// A stored value converted by `factor` (a ConversionFactor): the product
+// held at the shortest decimal within one part in 1e13 of it, so that a value
+// converted reads as it was typed in the other system (3 ft is 0.9144 m, not
+// 0.91440000000000000002) and converting back returns the value typed
+// (4000000 psi to kPa and back is 4000000 again). The change is far below
+// anything a data file or a report holds.
+long double ConvertedValue(long double value, long double factor);
 
 // The label of a table column: every token replaced by its name for the
 // system (generic: 'F/L2^3' reads F/L^3).

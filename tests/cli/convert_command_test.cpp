@@ -74,9 +74,10 @@ TEST(ConvertCommand, CopiesACurrentFileUnchanged)
     EXPECT_EQ(crlf(kExample), readFile(dir / "out.dkd"));
 }
 
-// English to SI with the program's factors: ft x 0.3048, lbs/in^2 x 6.8947589
-// (4000000 -> 27579031.55, 8 digits: 27579032), lbs/ft^3 x 0.15708750
-// (120 -> 18.850497). Angles, ratios and factors keep their numbers.
+// English to SI with the exact factors (1 ft = 0.3048 m, 1 in = 0.0254 m,
+// 1 lbf = 4.4482216152605 N): lbs/in^2 x 6.8947573 (4000000 -> 27579029.17,
+// 8 digits: 27579029), lbs/ft^3 x 0.15708746 (120 -> 18.8504957). Angles,
+// ratios and factors keep their numbers.
 TEST(ConvertCommand, SwitchesToSIUnits)
 {
     const fs::path dir = testDirectory();
@@ -84,9 +85,9 @@ TEST(ConvertCommand, SwitchesToSIUnits)
     // Converting a file onto itself replaces it only once it is complete.
     const Result r = convert(dir, {"--units", "si", (dir / "job.dkd").string(), (dir / "job.dkd").string()});
     EXPECT_EQ(0, r.exitCode) << r.err;
-    EXPECT_EQ(crlf({"Example project", "2 ", "2 1 1 1 1 2", "0.9144 1.8288 0 0 1.524 0.3048 27579032",
-                    "1 3.048 12.192 2.5 3", "1 18.288 ", "0.0 18.850497 32 0.0 0 0 0 1 1 ",
-                    "0.0 18.850497 36 0.0 0 0 0 1 1 ", "2 ", "0 0 "}),
+    EXPECT_EQ(crlf({"Example project", "2 ", "2 1 1 1 1 2", "0.9144 1.8288 0 0 1.524 0.3048 27579029",
+                    "1 3.048 12.192 2.5 3", "1 18.288 ", "0.0 18.850496 32 0.0 0 0 0 1 1 ",
+                    "0.0 18.850496 36 0.0 0 0 0 1 1 ", "2 ", "0 0 "}),
               readFile(dir / "job.dkd"));
 }
 

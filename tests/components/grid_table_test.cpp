@@ -539,13 +539,13 @@ TEST(GridTable, SetUnitsConvertsEveryValueWithAUnitStringOnce)
     EXPECT_EQ(2, t.sub(2).Units());
     EXPECT_NEAR(4.788026, static_cast<double>(t.parent.GetData(0, 1).GetAsFloat()), 5e-7);
     EXPECT_EQ(0.55L, t.parent.GetData(1, 1).GetAsFloat());
-    EXPECT_NEAR(0.9144, static_cast<double>(t.sub(2).GetData(0, 1).GetAsFloat()), 1e-9);
+    EXPECT_EQ(0.9144L, t.sub(2).GetData(0, 1).GetAsFloat());
     t.parent.SetUnits(2);
-    EXPECT_NEAR(0.9144, static_cast<double>(t.sub(2).GetData(0, 1).GetAsFloat()), 1e-9);
+    EXPECT_EQ(0.9144L, t.sub(2).GetData(0, 1).GetAsFloat());
 
-    t.parent.SetUnits(1);
-    EXPECT_NEAR(100.0, static_cast<double>(t.parent.GetData(0, 1).GetAsFloat()), 1e-9);
-    EXPECT_NEAR(3.0, static_cast<double>(t.sub(2).GetData(0, 1).GetAsFloat()), 1e-12);
+    t.parent.SetUnits(1);  // back: the values typed, exactly
+    EXPECT_EQ(100.0L, t.parent.GetData(0, 1).GetAsFloat());
+    EXPECT_EQ(3.0L, t.sub(2).GetData(0, 1).GetAsFloat());
     EXPECT_EQ(2, refreshes);  // SI, then back; the repeated SI switch did nothing
 
     // Systems outside 1 .. 3 are clamped; generic letters keep the numbers.

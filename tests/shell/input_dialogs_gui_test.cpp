@@ -246,17 +246,22 @@ TEST_F(InputDialogTest, SwitchingToSIWhileTheShaftDialogIsOpenShowsMetres)
     prepareMenu("menuData");
     action("actSI")->trigger();
     Settle(20);
-    // 3 ft x 0.3048000000012192 m/ft (the project's factor, the reciprocal of
-    // 3.280839895 ft/m) = 0.9144000000036576 m; the field shows the value to
-    // 18 significant digits.
-    EXPECT_NEAR(static_cast<double>(dialog->DataEdit(1)->Number()), 0.9144, 1e-9);
-    EXPECT_TRUE(dialog->DataEdit(1)->text().startsWith(QStringLiteral("0.9144"))) << dialog->DataEdit(1)->text().toStdString();
+    // 3 ft = 0.9144 m, shown as an engineer writes it; 4 000 000 lbs/in^2 =
+    // 27 579 029.172673 kN/m^2 (1 lbf = 4.4482216152605 N, 1 in = 0.0254 m).
+    EXPECT_EQ(dialog->DataEdit(1)->text(), QStringLiteral("0.9144"));
     EXPECT_EQ(label(dialog->DataEdit(1)), QStringLiteral("Minimum Shaft Diameter, B, to be Considered (m)"));
     EXPECT_EQ(label(dialog->DataEdit(7)), QStringLiteral("&Modulus of Elasticity of Drilled Shaft  (kN/m\u00b2)"));
-    // 4 000 000 lbs/in^2 x 0.00444822199911631 kN/lb / 0.0254000000001016^2
-    // m^2/in^2 = 4 000 000 x 6.8947578881 = 27 579 031.55 kN/m^2.
-    EXPECT_NEAR(static_cast<double>(dialog->DataEdit(7)->Number()), 27579031.55, 0.01);
+    EXPECT_EQ(dialog->DataEdit(7)->text(), QStringLiteral("27579029.172673"));
     EXPECT_EQ(form.Project().UnitSystem, kUnitsSI);
+
+    // Back in English units: the values typed, exactly.
+    prepareMenu("menuData");
+    action("actEnglish")->trigger();
+    Settle(20);
+    EXPECT_EQ(dialog->DataEdit(1)->text(), QStringLiteral("3"));
+    EXPECT_EQ(dialog->DataEdit(7)->text(), QStringLiteral("4000000"));
+    EXPECT_EQ(form.Project().MinDiameter, 3.0L);
+    EXPECT_EQ(form.Project().ShaftModulus, 4000000.0L);
     EXPECT_TRUE(boxes_.Texts().isEmpty()) << boxes_.Texts().join('|').toStdString();
 }
 

@@ -816,17 +816,18 @@ TEST_F(ProgramData, SwitchingUnitsConvertsOnceAndBack)
     p.SetUnits(2);
     p.SetUnits(2);  // the second time changes nothing
     EXPECT_EQ(2, p.UnitSystem);
-    // The program's factors: 1 ft = 0.3048 m, 1 ton = 8.896443 kN, 1 lb =
-    // 1/224.8089237 kN. So 1 psi = 0.004448222 kN / 0.0254^2 m^2 = 6.8947589
-    // kPa (4000000 psi = 27579031.55 kPa), 1 lb/ft^2 = 0.04788026 kPa and
-    // 1 lb/ft^3 = 0.1570875 kN/m^3.
-    EXPECT_NEAR(0.9144, static_cast<double>(p.MinDiameter), 1e-9);
-    EXPECT_NEAR(12.192, static_cast<double>(p.ShaftLength), 1e-9);
-    EXPECT_NEAR(88.96443, static_cast<double>(p.DesignLoad), 1e-5);
-    EXPECT_NEAR(27579031.55, static_cast<double>(p.ShaftModulus), 0.01);
-    EXPECT_NEAR(3.048, static_cast<double>(cell(tables.D(), kBottomDepth, 0)), 1e-9);
-    EXPECT_NEAR(47.88026, static_cast<double>(cell(tables.D(), kMaxSideFriction, 0)), 1e-5);
-    EXPECT_NEAR(18.8505, static_cast<double>(cell(sand, sand_col::kUnitWeight, 0)), 1e-4);
+    // The exact factors (1 ft = 0.3048 m, 1 in = 0.0254 m, 1 lbf =
+    // 4.4482216152605 N), each value held at the decimal that reads as typed:
+    // 1 ton = 8.896443230521 kN, 1 psi = 6.894757293168 kPa, 1 lb/ft^2 =
+    // 0.04788025898 kPa, 1 lb/ft^3 = 0.1570874638 kN/m^3.
+    EXPECT_EQ(0.9144L, p.MinDiameter);
+    EXPECT_EQ(12.192L, p.ShaftLength);
+    EXPECT_EQ(0.4572L, p.LowerExclusion);
+    EXPECT_EQ(88.96443230521L, p.DesignLoad);
+    EXPECT_EQ(27579029.172673L, p.ShaftModulus);
+    EXPECT_EQ(3.048L, cell(tables.D(), kBottomDepth, 0));
+    EXPECT_EQ(47.88025898034L, cell(tables.D(), kMaxSideFriction, 0));
+    EXPECT_EQ(18.85049566155L, cell(sand, sand_col::kUnitWeight, 0));
     // Ratios, angles, factors and the output increment keep their numbers.
     EXPECT_EQ(3.0L, p.BellRatio);
     EXPECT_EQ(45.0L, p.BellAngle);
@@ -845,8 +846,9 @@ TEST_F(ProgramData, SwitchingUnitsConvertsOnceAndBack)
         {1.5L, p.LowerExclusion}, {10, p.WaterTableDepth}, {40, p.ShaftLength},
         {10, p.DesignLoad},     {4000000, p.ShaftModulus}, {10, cell(tables.D(), kBottomDepth, 0)},
         {1000, cell(tables.D(), kMaxSideFriction, 0)},     {120, cell(sand, sand_col::kUnitWeight, 1)}};
+    // Back in English units every value is the one typed, bit for bit.
     for (const auto& [start, now] : back)
-        EXPECT_NEAR(static_cast<double>(start), static_cast<double>(now), 1e-9 * static_cast<double>(start));
+        EXPECT_EQ(start, now);
 
     p.SetUnits(9);
     EXPECT_EQ(2, p.UnitSystem);

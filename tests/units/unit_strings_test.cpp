@@ -2,17 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 namespace dravik {
 namespace {
 
-// English units per SI unit, from the token table.
-constexpr long double kLbsPerKn = 224.8089237L;
-constexpr long double kInPerM = 39.37007874L;
-constexpr long double kFtPerM = 3.280839895L;
-constexpr long double kTonsPerKn = 0.1124044745L;
+// English units per SI unit, from the definitions of the inch, the foot and
+// the pound-force.
+constexpr long double kLbsPerKn = 1000 / 4.4482216152605L;
+constexpr long double kInPerM = 1 / 0.0254L;
+constexpr long double kFtPerM = 1 / 0.3048L;
+constexpr long double kTonsPerKn = kLbsPerKn / 2000;
 
 struct FactorCase {
     int from;
@@ -38,10 +41,10 @@ TEST(ConversionFactor, ConvertsStoredValuesBetweenSystems)
         {2, 1, "L2", kFtPerM, "m to ft, 3.2808"},
         {1, 2, "F2", 1 / kTonsPerKn, "tons to kN, 8.8964"},
         {2, 1, "F2", kTonsPerKn, "kN to tons, 0.11240"},
-        {2, 1, "L1", 0.03937007874L, "mm to in"},
+        {2, 1, "L1", kInPerM / 1000, "mm to in"},
         {2, 1, "L", kInPerM, "m to in"},
         {2, 1, "F0", kLbsPerKn, "F0 is F"},
-        {2, 1, "F1", 0.2248089237L, "kN to kips"},
+        {2, 1, "F1", kLbsPerKn / 1000, "kN to kips"},
         {2, 1, "F/L\xC2\xB2", kLbsPerKn / (kInPerM * kInPerM), "the superscript two is a square"},
         {1, 2, "deg", 1, "no tokens"},
         {1, 2, "", 1, "empty"},
@@ -59,16 +62,54 @@ TEST(ConversionFactor, ConvertsStoredValuesBetweenSystems)
     }
 }
 
-TEST(ConversionFactor, RoundTripsWithinRounding)
+// A converted value reads as typed in the other system, and switching back
+// returns the value typed, bit for bit.
+TEST(ConvertedValue, ReadsAsTypedAndReturnsExactly)
 {
-    // 10 tons = 10 / 0.1124044745 = 88.964 kN
-    const long double kn = 10 * ConversionFactor(1, 2, "F2");
-    EXPECT_NEAR(88.964, static_cast<double>(kn), 5e-4);
-    EXPECT_NEAR(10.0, static_cast<double>(kn * ConversionFactor(2, 1, "F2")), 1e-15);
-    // 3 ft = 0.9144 m (3 / 3.280839895 = 0.914400000004)
-    const long double m = 3 * ConversionFactor(1, 2, "L2");
-    EXPECT_NEAR(0.9144, static_cast<double>(m), 1e-10);
-    EXPECT_NEAR(3.0, static_cast<double>(m * ConversionFactor(2, 1, "L2")), 1e-15);
+    struct Case {
+        long double typed;
+        const char* unitString;
+        long double inSi;  // the decimal an engineer would write
+    };
+    const Case cases[] = {
+        {3, "L2", 0.9144L},         {60, "L2", 18.288L},       {6, "L2", 1.8288L},
+        {0.5L, "L2", 0.1524L},      {12, "L", 0.3048L},        {1, "F/L2^2", 0.04788025898034L},
+        {10, "F2", 88.96443230521L}, {4000000, "F/L^2", 27579029.172673L},
+        {-30, "L2", -9.144L},       {0, "L2", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(static_cast<double>(c.typed)) + " " + c.unitString);
+        const long double si = ConvertedValue(c.typed, ConversionFactor(kUnitsEnglish, kUnitsSI, c.unitString));
+        EXPECT_EQ(c.inSi, si);
+        EXPECT_EQ(c.typed, ConvertedValue(si, ConversionFactor(kUnitsSI, kUnitsEnglish, c.unitString)));
+    }
+
+    // Values as an engineer types them (up to eight digits), in every unit
+    // string of the tables and dialogs, both ways round.
+    const char* unitStrings[] = {"L2", "L", "L1", "F2", "F", "F1", "F/L2^2", "F/L2^3", "F/L^2"};
+    for (const char* unitString : unitStrings) {
+        for (int from : {kUnitsEnglish, kUnitsSI}) {
+            const int to = from == kUnitsSI ? kUnitsEnglish : kUnitsSI;
+            const long double there = ConversionFactor(from, to, unitString);
+            const long double back = ConversionFactor(to, from, unitString);
+            std::uint64_t seed = 12345;
+            for (int i = 0; i < 1000; ++i) {
+                seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+                // A decimal read as the program reads a typed number: the
+                // nearest long double.
+                const std::string text = std::to_string((seed >> 20) % 100000000ULL) + "e" +
+                                         std::to_string(static_cast<int>((seed >> 50) % 12) - 6);
+                long double typed = 0;
+                std::from_chars(text.data(), text.data() + text.size(), typed);
+                ASSERT_EQ(typed, ConvertedValue(ConvertedValue(typed, there), back))
+                    << unitString << " from " << from << ": " << static_cast<double>(typed);
+            }
+        }
+    }
+
+    // What cannot be a number stays what it is.
+    EXPECT_TRUE(std::isnan(ConvertedValue(NAN, 0.3048L)));
+    EXPECT_TRUE(std::isinf(ConvertedValue(INFINITY, 0.3048L)));
 }
 
 enum class Label { Table, Plot, Edit };
