@@ -10,6 +10,7 @@
 #include "shell/help_pages.h"
 #include "shell/help_window.h"
 #include "shell/input_dialog.h"
+#include "shell/installed_files.h"
 #include "shell/manual_index.h"
 #include "shell/side_view.h"
 #include "units/info_box_widget.h"

@@ -69,23 +69,6 @@ constexpr Entity kEntities[] = {{"&amp;", "&"},   {"&lt;", "<"},          {"&gt;
 
 }  // namespace
 
-std::vector<std::string> ManualCandidateDirectories(const std::string& programDirectory)
-{
-    const fs::path program(programDirectory);
-    return {(program / "manual").lexically_normal().string(),
-            (program / ".." / "share" / "dravik" / "manual").lexically_normal().string()};
-}
-
-std::string ManualDirectory(const std::string& programDirectory)
-{
-    for (const std::string& candidate : ManualCandidateDirectories(programDirectory)) {
-        std::error_code error;
-        if (fs::is_regular_file(fs::path(candidate) / kManualFirstPage, error))
-            return candidate;
-    }
-    return {};
-}
-
 std::vector<TManualEntry> ParseManualContents(std::string_view text)
 {
     std::vector<TManualEntry> entries;

@@ -1,5 +1,5 @@
-// The user's manual as the help window reads it: where its pages are
-// installed, its table of contents and a full-text search over its pages.
+// The user's manual as the help window reads it: its table of contents and a
+// full-text search over its pages.
 //
 // The manual is a folder of HTML pages written at build time (see manual/),
 // with "contents.tsv", one line per entry of the table of contents:
@@ -13,19 +13,10 @@
 
 namespace dravik {
 
-// The name of the contents file and of the first page in the manual's folder.
+// The name of the contents file and of the first page in the manual's folder
+// (where the folder is: shell/installed_files.h).
 inline constexpr const char* kManualContentsFile = "contents.tsv";
 inline constexpr const char* kManualFirstPage = "index.html";
-
-// The manual's folder for a program in `programDirectory`: "manual" beside
-// the program (the build tree, a Windows installation), else
-// "../share/dravik/manual" (an installation under a prefix). Empty when
-// neither holds the first page.
-std::string ManualDirectory(const std::string& programDirectory);
-
-// Every folder ManualDirectory looks in, in its order (for the message that
-// says where the manual was looked for).
-std::vector<std::string> ManualCandidateDirectories(const std::string& programDirectory);
 
 struct TManualEntry {
     int Level = 1;

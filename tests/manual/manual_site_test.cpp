@@ -5,6 +5,7 @@
 #include "manual/manual_site.h"
 
 #include "shell/help_pages.h"
+#include "shell/installed_files.h"
 #include "shell/manual_index.h"
 #include "shell/range_table.h"
 #include "shell/soil_methods.h"

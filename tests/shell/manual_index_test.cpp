@@ -1,37 +1,11 @@
-// What the help window reads of the manual: where it is installed, its
-// contents file, the text of a page and the search over the pages.
+// What the help window reads of the manual: its contents file, the text of a
+// page and the search over the pages.
 #include "shell/manual_index.h"
-
-#include "tests/test_files.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 namespace dravik {
 namespace {
-
-namespace fs = std::filesystem;
-
-TEST(ManualIndex, ManualIsFoundBesideTheProgramOrUnderShare)
-{
-    const fs::path root = test::scratchFolder("manual_index");
-    const fs::path program = root / "bin";
-    fs::create_directories(program);
-    EXPECT_EQ(ManualDirectory(program.string()), "");  // not installed
-    const std::vector<std::string> looked = ManualCandidateDirectories(program.string());
-    ASSERT_EQ(looked.size(), 2u);
-    EXPECT_EQ(looked[0], (program / "manual").string());
-    EXPECT_EQ(looked[1], (root / "share" / "dravik" / "manual").string());
-
-    fs::create_directories(root / "share" / "dravik" / "manual");
-    test::writeFile(root / "share" / "dravik" / "manual" / kManualFirstPage, "<html></html>");
-    EXPECT_EQ(ManualDirectory(program.string()), looked[1]);
-    // Beside the program wins.
-    fs::create_directories(program / "manual");
-    test::writeFile(program / "manual" / kManualFirstPage, "<html></html>");
-    EXPECT_EQ(ManualDirectory(program.string()), looked[0]);
-}
 
 TEST(ManualIndex, ContentsLinesWithoutThreeFieldsAreSkipped)
 {
