@@ -3,13 +3,13 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
-#include <QShortcut>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -192,12 +192,6 @@ void TPlotForm::createMenu()
 {
     plotMenu_ = menuBar_->addMenu(QStringLiteral("&Plot"));
     plotMenu_->setObjectName(QStringLiteral("PlotMenu"));
-    auto* shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z), this);
-    shortcut->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(shortcut, &QShortcut::activated, this, [this] {
-        UpdatePlotMenu();
-        plotMenu_->popup(menuBar_->mapToGlobal(menuBar_->actionGeometry(plotMenu_->menuAction()).bottomLeft()));
-    });
     connect(plotMenu_, &QMenu::aboutToShow, this, [this] { UpdatePlotMenu(); });
 
     const auto item = [this](QMenu* menu, const char* text, const char* name, auto handler) {
@@ -244,6 +238,36 @@ void TPlotForm::createMenu()
     item(plotMenu_, "&Save To Disk...", "PlotSave", [this] { PlotSaveClick(); });
     createDataItems();
     curveSeparator_ = plotMenu_->addSeparator();
+}
+
+namespace {
+bool isPlotMenuKey(const QKeyEvent& key) { return key.keyCombination() == QKeyCombination(Qt::CTRL | Qt::Key_Z); }
+} // namespace
+
+bool TPlotForm::event(QEvent* event)
+{
+    // Claimed before any shortcut of the main window sees the key.
+    if (event->type() == QEvent::ShortcutOverride && isPlotMenuKey(*static_cast<QKeyEvent*>(event))) {
+        event->accept();
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+void TPlotForm::keyPressEvent(QKeyEvent* event)
+{
+    if (isPlotMenuKey(*event)) {
+        popUpPlotMenu();
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void TPlotForm::popUpPlotMenu()
+{
+    UpdatePlotMenu();
+    plotMenu_->popup(menuBar_->mapToGlobal(menuBar_->actionGeometry(plotMenu_->menuAction()).bottomLeft()));
 }
 
 QAction* TPlotForm::MenuItem(const QString& name) const

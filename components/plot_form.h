@@ -173,7 +173,15 @@ public:
     int LegendFontPixels() const;
     int LegendItemHeight() const { return legendItemHeight_; }
 
+protected:
+    // Ctrl+Z opens the Plot menu: within a graph window the key is the
+    // window's own (the main window's Undo takes it everywhere else).
+    bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
+    void popUpPlotMenu();
+
     void createMenu();
     void createDataItems();
     PlotPaintState imagePaintState(QSize sizePx, int ppi) const;
