@@ -178,7 +178,8 @@ TMainForm::TMainForm(Options options, QWidget* parent) : QMainWindow(parent), op
     readSettings();
     startProject(options_.Arguments);
     setAcceptDrops(true);
-    resize(900, 650);
+    setUpChildWindows();
+    restoreMainWindow();
 }
 
 TMainForm::~TMainForm()
@@ -233,6 +234,7 @@ void TMainForm::WriteSettings()
     settings.setValue(QLatin1String(kSettingsWordProcessor), wordProcessor_);
     for (int i = 0; i < kRecentFileCount; ++i)
         settings.setValue(QLatin1String(kSettingsFilePrefix) + QString::number(i + 1), recentFiles_.value(i));
+    writeWindowSettings(settings);
     settings.endGroup();
     settings.sync();  // a failure to write is not reported: the values are kept for the session
 }
@@ -338,7 +340,7 @@ void TMainForm::createActions()
                                                       qPrintable(QStringLiteral("actGraph%1").arg(i + 1)),
                                                       [this, i] { ShowGraph(i); });
 
-    actCascade_ = make(tr("&Cascade"), "actCascade", [this] { mdiArea_->cascadeSubWindows(); });
+    actCascade_ = make(tr("&Cascade"), "actCascade", [this] { CascadeWindows(); });
     actArrange_ = make(tr("&Arrange Icons"), "actArrange", [this] { arrangeIcons(); });
     for (int i = 0; i < kWindowMenuItems; ++i) {
         QAction* action = make(QString(), qPrintable(QStringLiteral("actWindow%1").arg(i + 1)), [this, i] {
@@ -352,6 +354,7 @@ void TMainForm::createActions()
         action->setCheckable(true);
         actWindow_[static_cast<std::size_t>(i)] = action;
     }
+    createWindowActions();
 }
 
 void TMainForm::createMenus()
@@ -414,6 +417,7 @@ void TMainForm::createMenus()
     menuWindow_ = menuBar()->addMenu(tr("&Window"));
     menuWindow_->setObjectName(QStringLiteral("menuWindow"));
     menuWindow_->addAction(actCascade_);
+    addWindowCommands(menuWindow_);
     menuWindow_->addAction(actArrange_);
     actWindowSeparator_ = menuWindow_->addSeparator();
     for (QAction* action : actWindow_)

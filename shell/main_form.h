@@ -24,6 +24,7 @@
 #include "shell/shaft_length_dialog.h"
 #include "shell/shaft_properties_dialog.h"
 #include "shell/soil_tables.h"
+#include "shell/start_page_widget.h"
 #include "shell/title_dialog.h"
 #include "shell/water_table_dialog.h"
 
@@ -66,6 +67,9 @@ public:
         QString SettingsFile;
         // Command-line arguments after the program name.
         QStringList Arguments;
+        // Where the start page puts the user's copies of the bundled
+        // examples; empty: "DRAVIK Examples" in the user's documents folder.
+        QString ExampleCopiesFolder;
     };
 
     // The choice made in the Open dialog.
@@ -157,6 +161,10 @@ public:
     void ShowSafetyFactorDialog();
     void ShowOptionsDialog();
     void ShowAboutBox();
+    // Opens the user's copy of a bundled example (made when there is none yet).
+    void OpenExample(const QString& examplePath);
+    TStartPage* StartPage() const { return startPage_; }
+    QString ExampleCopiesFolder() const;
     // Help: the page of the active child window (F1), a version notice
     // instead of a network check.
     void ShowContextHelp();
@@ -190,8 +198,18 @@ public:
     // dialog stores its values. False when the child refused (a wrong entry).
     bool CommitActiveChild();
 
-    // Writes the editor path and the recent files to the settings.
+    // Writes the editor path, the recent files and the window geometry to the settings.
     void WriteSettings();
+
+    // ---- Window menu: the child windows in the frame (main_form_windows.cpp)
+    // Each window at its own size (at least kMinimumChildSize), stepped by a
+    // title bar's height; Tile shares the frame among them (cascades when
+    // they would be smaller than the minimum).
+    void CascadeWindows();
+    void TileWindows();
+    void CloseAllWindows();
+    static constexpr int kMinimumChildWidth = 320;
+    static constexpr int kMinimumChildHeight = 200;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -243,6 +261,22 @@ private:
     void graphicsMenuAboutToShow();
     void windowMenuAboutToShow();
     void arrangeIcons();
+    // ---- child windows and the main window's geometry (main_form_windows.cpp)
+    void createWindowActions();
+    void addWindowCommands(QMenu* menu);
+    void setUpChildWindows();
+    void restoreMainWindow();
+    void writeWindowSettings(QSettings& settings);
+    // A child window shown for the first time: its remembered place, wholly
+    // inside the frame.
+    void placeNewChild(QMdiSubWindow* window);
+    // The start page is shown exactly while no child window is open.
+    void updateStartPage();
+    void fillStartPage();
+    void rememberChildGeometry(QMdiSubWindow* window);
+    QString childGeometryKey(const QMdiSubWindow* window) const;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
     template <class Dialog>
     Dialog* showDialog(QPointer<Dialog>& slot);
@@ -318,6 +352,14 @@ private:
     std::array<QAction*, kResultGraphCount> actGraph_{};
     QAction* actCascade_ = nullptr;
     QAction* actArrange_ = nullptr;
+    QAction* actTile_ = nullptr;
+    QAction* actCloseWindow_ = nullptr;
+    QAction* actCloseAll_ = nullptr;
+    QAction* actNextWindow_ = nullptr;
+    QAction* actPreviousWindow_ = nullptr;
+    TStartPage* startPage_ = nullptr;
+    QByteArray savedMainGeometry_;  // from the settings, applied when first shown
+    bool shownOnce_ = false;
     QAction* actWindowSeparator_ = nullptr;
     std::array<QAction*, kWindowMenuItems> actWindow_{};
     QAction* tbCombine_ = nullptr;

@@ -181,6 +181,8 @@ void TMainForm::addRecentFile(const QString& fileName)
         recentFiles_.removeLast();
     }
     WriteSettings();
+    if (startPage_)
+        startPage_->SetRecentFiles(recentFiles_);
 }
 
 // ---------------------------------------------------------------- closing and dropping

@@ -1,0 +1,346 @@
+// TMainForm: the child windows in the frame and the main window on the
+// screen. Dialogs and editors are never maximized with the graphs; every new
+// child window opens wholly inside the frame, at the place it had when it was
+// last closed; the Window menu cascades (at sensible sizes), tiles, closes one
+// or all, and steps through them; the main window fits the screen at any
+// scale and keeps its place and state between sessions.
+#include "shell/main_form.h"
+
+#include "dravik_version.h"
+
+#include "components/plot_form.h"
+#include "components/table_form.h"
+#include "shell/help_pages.h"
+#include "shell/installed_files.h"
+#include "shell/program_data.h"
+#include "shell/window_layout.h"
+#include "units/info_box_widget.h"
+
+#include <QAction>
+#include <QDir>
+#include <QEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QSettings>
+#include <QStyle>
+#include <QTimer>
+#include <QToolBar>
+
+namespace dravik {
+
+namespace {
+
+constexpr const char* kMainGeometryKey = "Window/Geometry";
+constexpr const char* kMainStateKey = "Window/State";
+constexpr const char* kChildGroup = "Windows";
+constexpr int kDefaultMainWidth = 900;
+constexpr int kDefaultMainHeight = 650;
+// The part of the screen a main window without remembered geometry takes at most.
+constexpr double kScreenShare = 0.9;
+
+TWindowRect rectOf(const QRect& r) { return {r.x(), r.y(), r.width(), r.height()}; }
+QRect qRectOf(const TWindowRect& r) { return {r.X, r.Y, r.Width, r.Height}; }
+TWindowSize frameOf(const QMdiArea* area) { return {area->viewport()->width(), area->viewport()->height()}; }
+
+// Graph windows keep their size as well as their place; dialogs and table
+// editors size themselves to their contents.
+bool keepsItsSize(const QMdiSubWindow* window) { return qobject_cast<const TPlotForm*>(window->widget()) != nullptr; }
+
+} // namespace
+
+void TMainForm::createWindowActions()
+{
+    auto make = [this](const QString& text, const char* name, const QKeySequence& key, auto handler) {
+        auto* action = new QAction(text, this);
+        action->setObjectName(QLatin1String(name));
+        if (!key.isEmpty())
+            action->setShortcut(key);
+        connect(action, &QAction::triggered, this, handler);
+        return action;
+    };
+    actTile_ = make(tr("&Tile"), "actTile", {}, [this] { TileWindows(); });
+    actCloseWindow_ = make(tr("Cl&ose"), "actCloseWindow", QKeySequence(Qt::CTRL | Qt::Key_F4),
+                           [this] { mdiArea_->closeActiveSubWindow(); });
+    actCloseAll_ = make(tr("Close &All"), "actCloseAll", {}, [this] { CloseAllWindows(); });
+    actNextWindow_ = make(tr("Ne&xt"), "actNextWindow", QKeySequence(Qt::CTRL | Qt::Key_Tab),
+                          [this] { mdiArea_->activateNextSubWindow(); });
+    actPreviousWindow_ = make(tr("Pre&vious"), "actPreviousWindow", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab),
+                              [this] { mdiArea_->activatePreviousSubWindow(); });
+    // The keys work wherever the focus is in the window, a child window's field included.
+    for (QAction* action : {actCloseWindow_, actNextWindow_, actPreviousWindow_})
+        action->setShortcutContext(Qt::WindowShortcut);
+}
+
+void TMainForm::addWindowCommands(QMenu* menu)
+{
+    menu->addAction(actTile_);
+    menu->addSeparator();
+    menu->addAction(actNextWindow_);
+    menu->addAction(actPreviousWindow_);
+    menu->addSeparator();
+    menu->addAction(actCloseWindow_);
+    menu->addAction(actCloseAll_);
+    menu->addSeparator();
+    connect(menu, &QMenu::aboutToShow, this, [this] {
+        const bool any = !mdiArea_->subWindowList().isEmpty();
+        for (QAction* action : {actTile_, actCloseWindow_, actCloseAll_, actNextWindow_, actPreviousWindow_})
+            action->setEnabled(any);
+    });
+}
+
+void TMainForm::setUpChildWindows()
+{
+    // A maximized graph stays a graph: the next window activated (a dialog,
+    // an editor) keeps its own size.
+    mdiArea_->setOption(QMdiArea::DontMaximizeSubWindowOnActivation);
+    mdiArea_->viewport()->installEventFilter(this);
+
+    startPage_ = new TStartPage(mdiArea_->viewport());
+    startPage_->OnNew = [this] { FileNew(); };
+    startPage_->OnOpen = [this] { FileOpen(); };
+    startPage_->OnOpenRecent = [this](const QString& path) {
+        const int index = static_cast<int>(recentFiles_.indexOf(path));
+        if (index >= 0)
+            OpenRecentFile(index);
+    };
+    startPage_->OnOpenExample = [this](const QString& path) { OpenExample(path); };
+    startPage_->OnGettingStarted = [this] { ShowHelpPage(QLatin1String(help_page::kGettingStarted)); };
+    fillStartPage();
+    updateStartPage();
+}
+
+QString TMainForm::ExampleCopiesFolder() const
+{
+    if (!options_.ExampleCopiesFolder.isEmpty())
+        return options_.ExampleCopiesFolder;
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
+        .filePath(QStringLiteral("DRAVIK Examples"));
+}
+
+void TMainForm::fillStartPage()
+{
+    if (!startPage_)
+        return;
+    startPage_->SetRecentFiles(recentFiles_);
+    std::vector<TStartPage::Example> examples;
+    for (const TExampleProject& example : BundledExamples(programDirectory_.toStdString()))
+        examples.push_back({QString::fromStdString(example.Name), QString::fromStdString(example.Title),
+                            QString::fromStdString(example.Path)});
+    startPage_->SetExamples(examples, ExampleCopiesFolder());
+}
+
+void TMainForm::updateStartPage()
+{
+    if (!startPage_)
+        return;
+    startPage_->setGeometry(mdiArea_->viewport()->rect());
+    const bool empty = mdiArea_->subWindowList().isEmpty();
+    startPage_->setVisible(empty);
+    if (empty)
+        startPage_->lower();
+}
+
+void TMainForm::OpenExample(const QString& examplePath)
+{
+    for (const TExampleProject& example : BundledExamples(programDirectory_.toStdString())) {
+        if (QString::fromStdString(example.Path) != examplePath)
+            continue;
+        if (!askToSave())
+            return;
+        try {
+            openFile(QString::fromStdString(CopyOfExample(example, ExampleCopiesFolder().toStdString())), false, true);
+        } catch (const std::exception& error) {
+            ShowInformation(this, std::string(error.what()));
+        }
+        return;
+    }
+}
+
+bool TMainForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == mdiArea_->viewport()) {
+        if (event->type() == QEvent::ChildAdded) {
+            if (auto* window = qobject_cast<QMdiSubWindow*>(static_cast<QChildEvent*>(event)->child())) {
+                window->installEventFilter(this);
+                window->setProperty("dravikPlaced", false);
+                if (startPage_)
+                    startPage_->hide();
+            }
+        } else if (event->type() == QEvent::ChildRemoved) {
+            // The frame forgets a closed window after this event.
+            QTimer::singleShot(0, this, [this] { updateStartPage(); });
+        } else if (event->type() == QEvent::Resize) {
+            updateStartPage();
+        }
+    } else if (auto* window = qobject_cast<QMdiSubWindow*>(watched)) {
+        if (event->type() == QEvent::Show && !window->property("dravikPlaced").toBool()) {
+            window->setProperty("dravikPlaced", true);
+            // After the frame has made its own choice of place.
+            QTimer::singleShot(0, window, [this, window] { placeNewChild(window); });
+        } else if (event->type() == QEvent::Close) {
+            rememberChildGeometry(window);
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+QString TMainForm::childGeometryKey(const QMdiSubWindow* window) const
+{
+    const QWidget* widget = window->widget();
+    if (!widget)
+        return {};
+    QString key = QLatin1String(widget->metaObject()->className());
+    if (const auto* editor = qobject_cast<const TTableForm*>(widget); editor && editor->Table())
+        key += QLatin1Char('-') + QString::fromStdString(editor->Table()->Caption());
+    else if (qobject_cast<const TPlotForm*>(widget))
+        key += QLatin1Char('-') + window->windowTitle();
+    key.replace(QLatin1Char('/'), QLatin1Char('-'));
+    key.replace(QLatin1Char('\\'), QLatin1Char('-'));
+    return key;
+}
+
+void TMainForm::placeNewChild(QMdiSubWindow* window)
+{
+    if (window->isMaximized() && !keepsItsSize(window))
+        window->showNormal();  // a dialog or editor never takes the whole frame
+    if (window->isMaximized() || window->isMinimized())
+        return;
+    TWindowRect rect = rectOf(window->geometry());
+    settings_->beginGroup(QLatin1String(kProgramVersion));
+    settings_->beginGroup(QLatin1String(kChildGroup));
+    const QRect remembered = settings_->value(childGeometryKey(window)).toRect();
+    settings_->endGroup();
+    settings_->endGroup();
+    if (remembered.isValid()) {
+        rect.X = remembered.x();
+        rect.Y = remembered.y();
+        if (keepsItsSize(window)) {
+            rect.Width = std::max(remembered.width(), window->minimumSizeHint().width());
+            rect.Height = std::max(remembered.height(), window->minimumSizeHint().height());
+        }
+    }
+    window->setGeometry(qRectOf(FitInside(rect, frameOf(mdiArea_))));
+}
+
+void TMainForm::rememberChildGeometry(QMdiSubWindow* window)
+{
+    const QString key = childGeometryKey(window);
+    if (key.isEmpty() || window->isMinimized())
+        return;
+    const QRect rect = window->isMaximized() ? window->normalGeometry() : window->geometry();
+    if (!rect.isValid())
+        return;
+    settings_->beginGroup(QLatin1String(kProgramVersion));
+    settings_->beginGroup(QLatin1String(kChildGroup));
+    settings_->setValue(key, rect);
+    settings_->endGroup();
+    settings_->endGroup();
+}
+
+void TMainForm::CascadeWindows()
+{
+    std::vector<QMdiSubWindow*> windows;
+    std::vector<TWindowSize> sizes;
+    for (QMdiSubWindow* window : mdiArea_->subWindowList()) {
+        if (window->isMinimized())
+            continue;
+        if (window->isMaximized())
+            window->showNormal();
+        windows.push_back(window);
+        const QSize wanted = window->size().expandedTo(window->minimumSizeHint());
+        sizes.push_back({wanted.width(), wanted.height()});
+    }
+    const int step = style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this) + 4;
+    const std::vector<TWindowRect> rects =
+        CascadeLayout(sizes, frameOf(mdiArea_), step, {kMinimumChildWidth, kMinimumChildHeight});
+    for (std::size_t i = 0; i < windows.size(); ++i) {
+        windows[i]->setGeometry(qRectOf(rects[i]));
+        windows[i]->raise();
+    }
+    if (!windows.empty())
+        mdiArea_->setActiveSubWindow(windows.back());
+}
+
+void TMainForm::TileWindows()
+{
+    std::vector<QMdiSubWindow*> windows;
+    for (QMdiSubWindow* window : mdiArea_->subWindowList())
+        if (!window->isMinimized())
+            windows.push_back(window);
+    const std::vector<TWindowRect> rects = TileLayout(static_cast<int>(windows.size()), frameOf(mdiArea_),
+                                                      {kMinimumChildWidth, kMinimumChildHeight});
+    if (rects.empty()) {
+        CascadeWindows();
+        return;
+    }
+    for (std::size_t i = 0; i < windows.size(); ++i) {
+        if (windows[i]->isMaximized())
+            windows[i]->showNormal();
+        windows[i]->setGeometry(qRectOf(rects[i]));
+    }
+}
+
+void TMainForm::CloseAllWindows()
+{
+    // Each window closes as its own close would: a dialog stores what it
+    // holds, one with a wrong entry stays open (and the rest stay with it).
+    for (QMdiSubWindow* window : mdiArea_->subWindowList())
+        if (!window->close())
+            return;
+}
+
+void TMainForm::restoreMainWindow()
+{
+    settings_->beginGroup(QLatin1String(kProgramVersion));
+    savedMainGeometry_ = settings_->value(QLatin1String(kMainGeometryKey)).toByteArray();
+    const QByteArray state = settings_->value(QLatin1String(kMainStateKey)).toByteArray();
+    settings_->endGroup();
+    if (!state.isEmpty())
+        restoreState(state);
+    if (savedMainGeometry_.isEmpty() || !restoreGeometry(savedMainGeometry_))
+        resize(kDefaultMainWidth, kDefaultMainHeight);
+}
+
+void TMainForm::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (shownOnce_)
+        return;
+    shownOnce_ = true;
+    // On the screen it opens on, at any scale: never larger than the room
+    // the screen leaves, never partly off it.
+    const QScreen* screen = this->screen();
+    if (!screen || isMaximized() || isFullScreen())
+        return;
+    const QRect available = screen->availableGeometry();
+    const QSize frameExtra = frameGeometry().size() - geometry().size();
+    QSize size = this->size();
+    if (savedMainGeometry_.isEmpty())
+        size = size.boundedTo(QSize(static_cast<int>(available.width() * kScreenShare),
+                                    static_cast<int>(available.height() * kScreenShare)));
+    size = size.boundedTo(available.size() - frameExtra);
+    resize(size);
+    const TWindowRect inside = FitInside({frameGeometry().x() - available.x(), frameGeometry().y() - available.y(),
+                                          size.width() + frameExtra.width(), size.height() + frameExtra.height()},
+                                         {available.width(), available.height()});
+    move(available.x() + inside.X, available.y() + inside.Y);
+}
+
+void TMainForm::writeWindowSettings(QSettings& settings)
+{
+    settings.setValue(QLatin1String(kMainGeometryKey), saveGeometry());
+    settings.setValue(QLatin1String(kMainStateKey), saveState());
+    // The windows still open keep their places too.
+    settings.beginGroup(QLatin1String(kChildGroup));
+    for (QMdiSubWindow* window : mdiArea_->subWindowList()) {
+        const QString key = childGeometryKey(window);
+        if (!key.isEmpty() && !window->isMinimized())
+            settings.setValue(key, window->isMaximized() ? window->normalGeometry() : window->geometry());
+    }
+    settings.endGroup();
+}
+
+} // namespace dravik
