@@ -274,6 +274,7 @@ private:
     void updateStartPage();
     void fillStartPage();
     void rememberChildGeometry(QMdiSubWindow* window);
+    void keepGrownChildInside(QMdiSubWindow* window);
     QString childGeometryKey(const QMdiSubWindow* window) const;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;

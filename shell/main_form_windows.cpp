@@ -17,6 +17,7 @@
 #include "units/info_box_widget.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QEvent>
 #include <QMdiArea>
@@ -48,6 +49,40 @@ TWindowSize frameOf(const QMdiArea* area) { return {area->viewport()->width(), a
 // Graph windows keep their size as well as their place; dialogs and table
 // editors size themselves to their contents.
 bool keepsItsSize(const QMdiSubWindow* window) { return qobject_cast<const TPlotForm*>(window->widget()) != nullptr; }
+
+// Every child window's own menu closes it with Ctrl+F4 too; with two such
+// keys in one window neither works (Qt calls the key ambiguous), so the
+// Window menu's Close is the only holder of the key.
+void releaseCloseKeys(QMdiSubWindow* window)
+{
+    if (QMenu* menu = window->systemMenu())
+        for (QAction* action : menu->actions())
+            if (action->shortcuts().contains(QKeySequence(Qt::CTRL | Qt::Key_F4)))
+                action->setShortcuts(QList<QKeySequence>{});
+}
+
+constexpr const char* kMaximizedSuffix = "-maximized";
+
+// The geometry of a child window when it was last neither maximized nor
+// minimized (Qt keeps no normal geometry for child widgets).
+constexpr const char* kNormalGeometryProperty = "dravikNormalGeometry";
+
+void noteNormalGeometry(QMdiSubWindow* window)
+{
+    if (!window->isMaximized() && !window->isMinimized())
+        window->setProperty(kNormalGeometryProperty, window->geometry());
+}
+
+// A child window's place as it would open again: its normal geometry, and
+// whether it was maximized.
+void storeChildPlace(QSettings& settings, const QString& key, const QMdiSubWindow* window)
+{
+    const QRect rect = window->isMaximized() ? window->property(kNormalGeometryProperty).toRect() : window->geometry();
+    if (key.isEmpty() || window->isMinimized() || !rect.isValid())
+        return;
+    settings.setValue(key, rect);
+    settings.setValue(key + QLatin1String(kMaximizedSuffix), window->isMaximized());
+}
 
 } // namespace
 
@@ -162,10 +197,13 @@ void TMainForm::OpenExample(const QString& examplePath)
 bool TMainForm::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == mdiArea_->viewport()) {
-        if (event->type() == QEvent::ChildAdded) {
-            if (auto* window = qobject_cast<QMdiSubWindow*>(static_cast<QChildEvent*>(event)->child())) {
+        // Polished, not added: a child is added from within its constructor,
+        // before it is a child window; polishing comes before its first show.
+        if (event->type() == QEvent::ChildPolished) {
+            auto* window = qobject_cast<QMdiSubWindow*>(static_cast<QChildEvent*>(event)->child());
+            if (window && !window->property("dravikWatched").toBool()) {
+                window->setProperty("dravikWatched", true);
                 window->installEventFilter(this);
-                window->setProperty("dravikPlaced", false);
                 if (startPage_)
                     startPage_->hide();
             }
@@ -176,6 +214,12 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event)
             updateStartPage();
         }
     } else if (auto* window = qobject_cast<QMdiSubWindow*>(watched)) {
+        if (event->type() == QEvent::Move || event->type() == QEvent::Resize)
+            noteNormalGeometry(window);
+        if (event->type() == QEvent::Resize)
+            keepGrownChildInside(window);
+        if (event->type() == QEvent::Show)
+            releaseCloseKeys(window);  // the window's own menu is complete once shown
         if (event->type() == QEvent::Show && !window->property("dravikPlaced").toBool()) {
             window->setProperty("dravikPlaced", true);
             // After the frame has made its own choice of place.
@@ -195,8 +239,8 @@ QString TMainForm::childGeometryKey(const QMdiSubWindow* window) const
     QString key = QLatin1String(widget->metaObject()->className());
     if (const auto* editor = qobject_cast<const TTableForm*>(widget); editor && editor->Table())
         key += QLatin1Char('-') + QString::fromStdString(editor->Table()->Caption());
-    else if (qobject_cast<const TPlotForm*>(widget))
-        key += QLatin1Char('-') + window->windowTitle();
+    else if (const auto* graph = qobject_cast<const TPlotForm*>(widget); graph && graph->Plot())
+        key += QLatin1Char('-') + QString::fromStdString(graph->Plot()->Caption);  // the title bar shows coordinates
     key.replace(QLatin1Char('/'), QLatin1Char('-'));
     key.replace(QLatin1Char('\\'), QLatin1Char('-'));
     return key;
@@ -206,14 +250,25 @@ void TMainForm::placeNewChild(QMdiSubWindow* window)
 {
     if (window->isMaximized() && !keepsItsSize(window))
         window->showNormal();  // a dialog or editor never takes the whole frame
-    if (window->isMaximized() || window->isMinimized())
+    if (window->isMinimized())
         return;
-    TWindowRect rect = rectOf(window->geometry());
     settings_->beginGroup(QLatin1String(kProgramVersion));
     settings_->beginGroup(QLatin1String(kChildGroup));
-    const QRect remembered = settings_->value(childGeometryKey(window)).toRect();
+    const QString key = childGeometryKey(window);
+    const QRect remembered = settings_->value(key).toRect();
+    const bool wasMaximized = settings_->value(key + QLatin1String(kMaximizedSuffix), true).toBool();
     settings_->endGroup();
     settings_->endGroup();
+
+    const TWindowSize frame = frameOf(mdiArea_);
+    TWindowRect rect = rectOf(window->geometry());
+    if (window->isMaximized()) {
+        // A graph opens maximized unless it was last closed at a place of its
+        // own; either way Restore brings it to that place, or to a good part
+        // of the frame, never to the few pixels of a window not yet laid out.
+        rect = {0, 0, std::max(kMinimumChildWidth, frame.Width * 2 / 3),
+                std::max(kMinimumChildHeight, frame.Height * 2 / 3)};
+    }
     if (remembered.isValid()) {
         rect.X = remembered.x();
         rect.Y = remembered.y();
@@ -222,20 +277,32 @@ void TMainForm::placeNewChild(QMdiSubWindow* window)
             rect.Height = std::max(remembered.height(), window->minimumSizeHint().height());
         }
     }
-    window->setGeometry(qRectOf(FitInside(rect, frameOf(mdiArea_))));
+    const bool maximize = window->isMaximized() && (!remembered.isValid() || wasMaximized);
+    if (window->isMaximized())
+        window->showNormal();
+    window->setGeometry(qRectOf(FitInside(rect, frame)));
+    if (maximize)
+        window->showMaximized();
+}
+
+void TMainForm::keepGrownChildInside(QMdiSubWindow* window)
+{
+    // A window that grows by itself (a table editor fitting its rows) moves
+    // back into view; a size the user drags with the mouse is left alone.
+    if (!window->property("dravikPlaced").toBool() || window->isMaximized() || window->isMinimized()
+        || QApplication::mouseButtons() != Qt::NoButton)
+        return;
+    const TWindowRect now = rectOf(window->geometry());
+    const TWindowRect inside = FitInside(now, frameOf(mdiArea_));
+    if (inside != now)
+        window->setGeometry(qRectOf(inside));
 }
 
 void TMainForm::rememberChildGeometry(QMdiSubWindow* window)
 {
-    const QString key = childGeometryKey(window);
-    if (key.isEmpty() || window->isMinimized())
-        return;
-    const QRect rect = window->isMaximized() ? window->normalGeometry() : window->geometry();
-    if (!rect.isValid())
-        return;
     settings_->beginGroup(QLatin1String(kProgramVersion));
     settings_->beginGroup(QLatin1String(kChildGroup));
-    settings_->setValue(key, rect);
+    storeChildPlace(*settings_, childGeometryKey(window), window);
     settings_->endGroup();
     settings_->endGroup();
 }
@@ -335,11 +402,8 @@ void TMainForm::writeWindowSettings(QSettings& settings)
     settings.setValue(QLatin1String(kMainStateKey), saveState());
     // The windows still open keep their places too.
     settings.beginGroup(QLatin1String(kChildGroup));
-    for (QMdiSubWindow* window : mdiArea_->subWindowList()) {
-        const QString key = childGeometryKey(window);
-        if (!key.isEmpty() && !window->isMinimized())
-            settings.setValue(key, window->isMaximized() ? window->normalGeometry() : window->geometry());
-    }
+    for (QMdiSubWindow* window : mdiArea_->subWindowList())
+        storeChildPlace(settings, childGeometryKey(window), window);
     settings.endGroup();
 }
 

@@ -45,6 +45,8 @@ protected:
         options.ProgramDirectory = programDirectory;
         options.SettingsFile = settingsFile_;
         options.Arguments = arguments;
+        // The start page's copies of the examples stay in the test's directory.
+        options.ExampleCopiesFolder = path(QStringLiteral("DRAVIK Examples"));
         form_ = std::make_unique<TMainForm>(options);
         TMainForm::Hooks hooks;
         hooks.ChooseOpenFile = [this](QWidget*, const QString&) -> std::optional<TMainForm::OpenChoice> {
