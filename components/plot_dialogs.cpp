@@ -392,7 +392,7 @@ TfrmActiveLines::TfrmActiveLines(std::vector<std::string> names, std::vector<boo
     setWindowTitle(QStringLiteral("Active Curves"));
     listed_.resize(names_.size(), true);
 
-    auto* hint = new QLabel(QStringLiteral("Select Curve to Active/Desactive"), this);
+    auto* hint = new QLabel(QStringLiteral("Select Curves to Activate or Deactivate"), this);
     auto* head = new QHBoxLayout;
     head->addWidget(new QLabel(QStringLiteral("Active :"), this));
     head->addWidget(new QLabel(QStringLiteral("Curve"), this));

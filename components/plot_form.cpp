@@ -33,9 +33,9 @@ constexpr MenuTag kMarkerItems[] = {
     {"&Never", 0},
     {"Every &Increment", 1},
     {"Every &2 Increments", 2},
-    {"Every &3 Incrments", 3},
+    {"Every &3 Increments", 3},
     {"Every &5 Increments", 5},
-    {"Every &10 Incements", 10},
+    {"Every &10 Increments", 10},
 };
 constexpr MenuTag kFontSizeItems[] = {
     {"&Default", 10}, {"1.5 * Default", 15}, {"2 * Default", 20},

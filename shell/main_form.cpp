@@ -57,9 +57,9 @@ constexpr const char* kSettingsFilePrefix = "File";
 
 constexpr const char* kOpenFilterCurrent = "DRAVIK 2012(*.dkd)";
 constexpr const char* kOpenFilterOlder = "DRAVIK 6.0(*.dkd)";
-constexpr const char* kOpenFilterAll = "All Files(*)";
+constexpr const char* kOpenFilterAll = "All Files (*)";
 constexpr const char* kSaveFilterCurrent = "DRAVIK 7.0(*.dkd)";
-constexpr const char* kSaveFilterAll = "All File(*)";
+constexpr const char* kSaveFilterAll = "All Files (*)";
 
 
 // The default text editor: the desktop's opener (notepad on Windows).

@@ -36,9 +36,9 @@ const std::array<FieldSpec, TfrmShaftpeneta::kFieldCount>& fieldSpecs()
         {"&Angle of Bell with Respect to Vertical,  Ang ", "deg", TInputId::BellAngle, "(Enter 0 for straight shaft)",
          "Usual value for belled shafts is 45 degrees"},
         {"Length of &Upper Exclusion Zone without Skin Friction, Lue", "L2", TInputId::UpperExclusion, "", ""},
-        {"Lenght of Bottom Portion of Shaft without Skin Friction, Lle", "L2", TInputId::LowerExclusion, "",
+        {"Length of Bottom Portion of Shaft without Skin Friction, Lle", "L2", TInputId::LowerExclusion, "",
          "From top of bell for belled shafts or from base for straight shafts"},
-        {"&Modulus of Elasticity of Drilled Shaft ", "F/L\u00b2", TInputId::ShaftModulus, "", ""},
+        {"&Modulus of Elasticity of Drilled Shaft ", "F/L^2", TInputId::ShaftModulus, "", ""},
     }};
     return specs;
 }
@@ -63,7 +63,7 @@ QStringList TfrmShaftpeneta::NoteLines()
         QStringLiteral("desiccation cracking and the lower exclusion zone, Lle, is used to account for side resistance lost due to horizontal "),
         QStringLiteral("stress loss under loading.  "),
         QString(),
-        QStringLiteral("For shafts in cohesive soils, a lower exclusion zone for side resistance is usually not reccomended for uplift loading. "),
+        QStringLiteral("For shafts in cohesive soils, a lower exclusion zone for side resistance is usually not recommended for uplift loading. "),
         QString(),
         QStringLiteral("No exclusion zones are recommended for shafts in cohesionless soils."),
         QString(),

@@ -218,7 +218,7 @@ std::vector<TSoilTableDefinition> buildDefinitions()
     d.push_back(templateDefinition("tblDataClay", 2, "Clay Layer Data", true, clayColumns()));
     d.push_back(templateDefinition("tblDataShale", 3, "Shale Layer Data", true, clayColumns()));
     d.push_back(templateDefinition("tblDataStrongRock", 4, "Strong Rock Layer Data", true,
-                                   strongRockColumns("Dicontinuity", {"  ", "RQD, %"})));
+                                   strongRockColumns("Discontinuity", {"  ", "RQD, %"})));
     d.push_back(templateDefinition("tblDataGravel", 5, "Decomposed Geo. Layer Data", true, decomposedRockColumns()));
     d.push_back(templateDefinition("tblDataWeakRock", 6, "Weak Rock Layer Data", true, weakRockColumns()));
     d.push_back(templateDefinition("tblNewStrongRock", 7, "Strong Rock Layer Data", true,
@@ -275,7 +275,7 @@ std::string SoilLayerHelpText(std::int32_t designMethod)
                        "bearing computed by the program.";
     if (designMethod == kDesignLrfd)
         text += std::string("\r") + "LRFD Resistance Factors" + "\r" + kBullet +
-                " Options for entering LRFD resistance factors for side friction and for for tip resistance in "
+                " Options for entering LRFD resistance factors for side friction and for tip resistance in "
                 "each layer.";
     return text;
 }
@@ -284,7 +284,7 @@ std::string SandHelpText()
 {
     return joinLines({
         "The user may optionally enter blow counts only in cases the friction angle is not readily available.",
-        "When both friction angels and blow counts are entered, only friction angels are used for computation. ",
+        "When both friction angles and blow counts are entered, only friction angles are used for computation. ",
         "If the user intends to use Ko for side-friction computation, please leave Beta as zero. ",
         "If the user intends to use Beta coefficient for side-friction computation, please leave Ko as zero.",
         "If the user designates zero values for both Ko and Beta, the program will internally generate Beta for ",

@@ -29,6 +29,7 @@ TEST(PlotFormCreation, RangesLegendAndCurveItemsFromThePlot)
     TGraphPlot plot;
     fillTwoCurves(plot);
     plot.GetCurve(1).Active = false;
+    plot.Caption = "Ultimate Total Capacity vs Depth";
     TPlotForm form(plot);
     showForm(form);
 

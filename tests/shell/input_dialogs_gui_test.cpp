@@ -250,7 +250,7 @@ TEST_F(InputDialogTest, SwitchingToSIWhileTheShaftDialogIsOpenShowsMetres)
     // 27 579 029.172673 kN/m^2 (1 lbf = 4.4482216152605 N, 1 in = 0.0254 m).
     EXPECT_EQ(dialog->DataEdit(1)->text(), QStringLiteral("0.9144"));
     EXPECT_EQ(label(dialog->DataEdit(1)), QStringLiteral("Minimum Shaft Diameter, B, to be Considered (m)"));
-    EXPECT_EQ(label(dialog->DataEdit(7)), QStringLiteral("&Modulus of Elasticity of Drilled Shaft  (kN/m\u00b2)"));
+    EXPECT_EQ(label(dialog->DataEdit(7)), QStringLiteral("&Modulus of Elasticity of Drilled Shaft  (kN/m^2)"));
     EXPECT_EQ(dialog->DataEdit(7)->text(), QStringLiteral("27579029.172673"));
     EXPECT_EQ(form.Project().UnitSystem, kUnitsSI);
 
@@ -282,7 +282,7 @@ TEST_F(InputDialogTest, FieldLabelsCarryTheUnitsOfTheProject)
         {form.ShaftDialog()->DataEdit(2), "Maximum Shaft Diameter, B, to be Considered (ft)"},
         {form.ShaftDialog()->DataEdit(3), "&Ratio of Base Diameter to Shaft Diameter,  Bb/B"},
         {form.ShaftDialog()->DataEdit(4), "&Angle of Bell with Respect to Vertical,  Ang  (deg)"},
-        {form.ShaftDialog()->DataEdit(7), "&Modulus of Elasticity of Drilled Shaft  (lbs/in\u00b2)"},
+        {form.ShaftDialog()->DataEdit(7), "&Modulus of Elasticity of Drilled Shaft  (lbs/in^2)"},
         {form.WaterTableDialog()->DataEdit1(), "&Depth of water table (ft)"},
         {form.ShaftLengthDialog()->DataEdit1(), "Enter the proposed &length (ft)"},
         {form.SafetyFactorDialog()->DataEdit1(), "The F.S. applied to the ultimate &side friction"},

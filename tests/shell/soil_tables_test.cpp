@@ -86,7 +86,7 @@ std::vector<ExpectedTable> expectedTables()
         {"tblDataClay", 2, "Clay Layer Data", 2, 2, loc, true, clay},
         {"tblDataShale", 3, "Shale Layer Data", 2, 2, loc, true, clay},
         {"tblDataStrongRock", 4, "Strong Rock Layer Data", 2, 2, loc, true,
-         strongRock("Dicontinuity", {"  ", "RQD, %"})},
+         strongRock("Discontinuity", {"  ", "RQD, %"})},
         {"tblDataGravel", 5, "Decomposed Geo. Layer Data", 2, 2, loc, true,
          {F({"Total Unit Weight,", " "}, "F/L2^3"), I({"Blow Counts", "(SPT Test)"}, 0, 100),
           F({"Poisson's", "Ratio"}), F({"Young's Modulus", "-optional-"}, "F/L^2"),
@@ -235,7 +235,7 @@ TEST(SoilTables, DesignMethodShowsTheResistanceFactorsAndItsHelpText)
                             " If entries are left as zero, the program assumes no limits in side friction and end "
                             "bearing computed by the program.";
     const std::string lrfd = asd + "\rLRFD Resistance Factors\r" + bullet +
-                             " Options for entering LRFD resistance factors for side friction and for for tip "
+                             " Options for entering LRFD resistance factors for side friction and for tip "
                              "resistance in each layer.";
     TSoilTables tables;
     TGridTable& d = tables.D();
