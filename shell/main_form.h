@@ -204,7 +204,7 @@ public:
     // ---- Window menu: the child windows in the frame (main_form_windows.cpp)
     // Each window at its own size (at least kMinimumChildSize), stepped by a
     // title bar's height; Tile shares the frame among them (cascades when
-    // they would be smaller than the minimum).
+    // they would be smaller than the minimum, or a dialog smaller than itself).
     void CascadeWindows();
     void TileWindows();
     void CloseAllWindows();
@@ -367,5 +367,9 @@ private:
     QAction* tbCombineD_ = nullptr;
     QAction* tbAxial_ = nullptr;
 };
+
+// Brings a top-level window wholly onto the available part of its screen,
+// shrunk to fit (and to a share of the screen when `shareOfTheScreen`).
+void FitOnScreen(QWidget& window, bool shareOfTheScreen);
 
 } // namespace dravik

@@ -27,6 +27,7 @@ QString TMainForm::ManualDirectory() const
 
 void TMainForm::ShowHelpPage(const QString& page)
 {
+    bool created = false;
     if (!help_) {
         const QString directory = ManualDirectory();
         if (directory.isEmpty()) {
@@ -39,9 +40,12 @@ void TMainForm::ShowHelpPage(const QString& page)
         }
         help_ = new THelpWindow(directory, this);
         help_->setAttribute(Qt::WA_DeleteOnClose);
+        created = true;
     }
     help_->ShowPage(page);
     help_->show();
+    if (created)
+        FitOnScreen(*help_, true);  // framed by now: wholly on the screen
     help_->raise();
     help_->activateWindow();
 }

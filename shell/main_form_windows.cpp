@@ -324,7 +324,14 @@ void TMainForm::CascadeWindows()
     const std::vector<TWindowRect> rects =
         CascadeLayout(sizes, frameOf(mdiArea_), step, {kMinimumChildWidth, kMinimumChildHeight});
     for (std::size_t i = 0; i < windows.size(); ++i) {
-        windows[i]->setGeometry(qRectOf(rects[i]));
+        TWindowRect rect = rects[i];
+        if (!keepsItsSize(windows[i])) {
+            // A dialog or an editor keeps its own size and moves in instead.
+            rect.Width = sizes[i].Width;
+            rect.Height = sizes[i].Height;
+            rect = FitInside(rect, frameOf(mdiArea_));
+        }
+        windows[i]->setGeometry(qRectOf(rect));
         windows[i]->raise();
     }
     if (!windows.empty())
@@ -333,12 +340,18 @@ void TMainForm::CascadeWindows()
 
 void TMainForm::TileWindows()
 {
+    // A graph can be drawn small; a dialog or an editor is only usable at
+    // the size it gives itself, so no cell may be smaller than that.
     std::vector<QMdiSubWindow*> windows;
-    for (QMdiSubWindow* window : mdiArea_->subWindowList())
-        if (!window->isMinimized())
-            windows.push_back(window);
+    QSize smallest(kMinimumChildWidth, kMinimumChildHeight);
+    for (QMdiSubWindow* window : mdiArea_->subWindowList()) {
+        if (window->isMinimized())
+            continue;
+        windows.push_back(window);
+        smallest = smallest.expandedTo(keepsItsSize(window) ? window->minimumSizeHint() : window->size());
+    }
     const std::vector<TWindowRect> rects = TileLayout(static_cast<int>(windows.size()), frameOf(mdiArea_),
-                                                      {kMinimumChildWidth, kMinimumChildHeight});
+                                                      {smallest.width(), smallest.height()});
     if (rects.empty()) {
         CascadeWindows();
         return;
@@ -377,23 +390,30 @@ void TMainForm::showEvent(QShowEvent* event)
     if (shownOnce_)
         return;
     shownOnce_ = true;
+    if (!isMaximized() && !isFullScreen())
+        FitOnScreen(*this, savedMainGeometry_.isEmpty());
+}
+
+void FitOnScreen(QWidget& window, bool shareOfTheScreen)
+{
     // On the screen it opens on, at any scale: never larger than the room
     // the screen leaves, never partly off it.
-    const QScreen* screen = this->screen();
-    if (!screen || isMaximized() || isFullScreen())
+    const QScreen* screen = window.screen();
+    if (!screen)
         return;
     const QRect available = screen->availableGeometry();
-    const QSize frameExtra = frameGeometry().size() - geometry().size();
-    QSize size = this->size();
-    if (savedMainGeometry_.isEmpty())
+    const QSize frameExtra = window.frameGeometry().size() - window.geometry().size();
+    QSize size = window.size();
+    if (shareOfTheScreen)
         size = size.boundedTo(QSize(static_cast<int>(available.width() * kScreenShare),
                                     static_cast<int>(available.height() * kScreenShare)));
     size = size.boundedTo(available.size() - frameExtra);
-    resize(size);
-    const TWindowRect inside = FitInside({frameGeometry().x() - available.x(), frameGeometry().y() - available.y(),
+    window.resize(size);
+    const QRect frame = window.frameGeometry();
+    const TWindowRect inside = FitInside({frame.x() - available.x(), frame.y() - available.y(),
                                           size.width() + frameExtra.width(), size.height() + frameExtra.height()},
                                          {available.width(), available.height()});
-    move(available.x() + inside.X, available.y() + inside.Y);
+    window.move(available.x() + inside.X, available.y() + inside.Y);
 }
 
 void TMainForm::writeWindowSettings(QSettings& settings)

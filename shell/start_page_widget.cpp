@@ -70,6 +70,8 @@ TStartPage::TStartPage(QWidget* parent) : QWidget(parent)
     recentNone_->setWordWrap(true);
     start->addWidget(recent_, 1);
     start->addWidget(recentNone_);
+    // Takes the room the hidden list leaves, so the column stays at the top.
+    start->addStretch(0);
     grid->addLayout(start, 0, 0);
 
     // Examples.

@@ -101,6 +101,9 @@ TEST_F(ContextHelpTest, HelpMenuItemsOpenTheirChapters)
         ASSERT_NE(form_->HelpWindow(), nullptr) << c.action;
         EXPECT_EQ(form_->HelpWindow()->CurrentPage(), QLatin1String(c.page)) << c.action;
     }
+    // Wholly on the screen, whatever the screen's size.
+    THelpWindow* help = form_->HelpWindow();
+    EXPECT_TRUE(help->screen()->availableGeometry().contains(help->frameGeometry()));
     // The methods chapter names its published sources.
     EXPECT_TRUE(form_->HelpWindow()->Browser()->toPlainText().contains(QStringLiteral("O'Neill")));
 }

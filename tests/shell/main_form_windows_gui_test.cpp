@@ -162,7 +162,11 @@ TEST_F(MainFormWindowsTest, WindowMenuCascadesTilesStepsThroughAndClosesTheChild
         }
     }
 
-    // Tile: the graphs share the frame without covering one another.
+    // Tile: the windows share the frame without covering one another, and
+    // without squeezing the dialog below the size it gives itself.
+    QMdiSubWindow* dialog = form.WaterTableDialog() ? qobject_cast<QMdiSubWindow*>(form.WaterTableDialog()->parentWidget()) : nullptr;
+    ASSERT_NE(dialog, nullptr);
+    const QSize dialogSize = dialog->size();
     action("actTile")->trigger();
     Settle();
     const QList<QMdiSubWindow*> tiled = children();
@@ -172,6 +176,9 @@ TEST_F(MainFormWindowsTest, WindowMenuCascadesTilesStepsThroughAndClosesTheChild
             EXPECT_FALSE(overlap(tiled[i]->geometry(), tiled[j]->geometry()))
                 << tiled[i]->windowTitle().toStdString() << " and " << tiled[j]->windowTitle().toStdString();
     }
+
+    EXPECT_GE(dialog->width(), dialogSize.width());
+    EXPECT_GE(dialog->height(), dialogSize.height());
 
     // Next and Previous, from the menu and by their keys, from inside a child window.
     form.MdiArea()->setActiveSubWindow(tiled[0]);
@@ -203,6 +210,24 @@ TEST_F(MainFormWindowsTest, WindowMenuCascadesTilesStepsThroughAndClosesTheChild
     prepareMenu("menuWindow");
     for (const char* name : {"actTile", "actCloseAll", "actNextWindow", "actPreviousWindow", "actCloseWindow"})
         EXPECT_FALSE(action(name)->isEnabled()) << name;
+}
+
+TEST_F(MainFormWindowsTest, TileNeverSqueezesADialogBelowItsOwnSize)
+{
+    TMainForm& form = formWithResults();
+    form.ShowGraph(static_cast<int>(ResultGraph::Total));
+    form.ShowGraph(static_cast<int>(ResultGraph::Axial));
+    form.ShowShaftDialog();
+    Settle();
+    auto* dialog = qobject_cast<QMdiSubWindow*>(form.ShaftDialog()->parentWidget());
+    ASSERT_NE(dialog, nullptr);
+    const QSize own = dialog->size();
+    action("actTile")->trigger();
+    Settle();
+    EXPECT_GE(dialog->width(), own.width());
+    EXPECT_GE(dialog->height(), own.height());
+    for (QMdiSubWindow* window : children())
+        EXPECT_TRUE(frame().contains(window->geometry())) << window->windowTitle().toStdString();
 }
 
 TEST_F(MainFormWindowsTest, TileOfMoreWindowsThanFitCascadesInstead)
