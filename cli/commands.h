@@ -24,6 +24,10 @@ inline constexpr int kExitEngineUnavailable = 69;  // the engine library could n
 inline constexpr int kExitFolderBusy = 75;     // another run holds the folder (run --no-wait)
 inline constexpr int kExitCannotStart = 71;    // a run of many files could not start one of its runs
 
+// The folder of the running program (`programPath` is its argv[0]): the
+// engine library and the user's manual are found from it.
+std::string ProgramDirectory(const std::string& programPath);
+
 // Every sub-command receives the path of the running program and the
 // arguments that follow its name, and returns the exit code.
 using CommandFunction = int (*)(const std::string& programPath, const std::vector<std::string>& args);

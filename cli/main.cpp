@@ -1,6 +1,10 @@
 // The `dravik` command: a sub-command name followed by its arguments.
 #include "cli/commands.h"
 
+#include "shell/installed_files.h"
+#include "shell/manual_index.h"
+
+#include <filesystem>
 #include <iostream>
 #include <string_view>
 
@@ -31,6 +35,22 @@ constexpr SubCommand kSubCommands[] = {
     {"export", "export FILE.dkd --out RESULTS.csv", "write the results of the last run as CSV", exportCommand,
      printExportHelp},
 };
+
+// Where the user's manual is, or where it was looked for.
+void printManualPlace(std::ostream& out, const std::string& programPath)
+{
+    const std::string directory = ProgramDirectory(programPath);
+    const std::string manual = dravik::ManualDirectory(directory);
+    if (!manual.empty()) {
+        out << "\nThe user's manual (every input, the methods, the output files, the command\n"
+               "line and its exit codes): "
+            << (std::filesystem::path(manual) / dravik::kManualFirstPage).string() << '\n';
+        return;
+    }
+    out << "\nThe user's manual is not installed with this copy; it is looked for in:\n";
+    for (const std::string& candidate : dravik::ManualCandidateDirectories(directory))
+        out << "  " << candidate << '\n';
+}
 
 void printUsage(std::ostream& out)
 {
@@ -67,10 +87,12 @@ int main(int argc, char* argv[])
     }
     if (isHelpOption(args[0]) || args[0] == "help") {
         const SubCommand* command = args.size() > 1 ? findSubCommand(args[1]) : nullptr;
-        if (command != nullptr)
+        if (command != nullptr) {
             command->help(std::cout);
-        else
+        } else {
             printUsage(std::cout);
+            printManualPlace(std::cout, argv[0]);
+        }
         return 0;
     }
     const SubCommand* command = findSubCommand(args[0]);

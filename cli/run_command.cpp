@@ -19,16 +19,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Directory of the running program: the engine library sits beside it.
-fs::path programDirectory(const std::string& programPath)
-{
-    std::error_code ec;
-    const fs::path self = fs::read_symlink("/proc/self/exe", ec);
-    if (!ec)
-        return self.parent_path();
-    return fs::absolute(programPath, ec).parent_path();
-}
-
 struct RunOptions {
     std::vector<std::string> dataArguments;
     bool console = false;
@@ -79,6 +69,15 @@ int lockRunFolder(TEngineRun& run, bool wait)
 }
 
 } // namespace
+
+std::string ProgramDirectory(const std::string& programPath)
+{
+    std::error_code ec;
+    const fs::path self = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec)
+        return self.parent_path().string();
+    return fs::absolute(programPath, ec).parent_path().string();
+}
 
 void printRunHelp(std::ostream& out)
 {
@@ -153,7 +152,7 @@ int runCommand(const std::string& programPath, const std::vector<std::string>& a
                             options.jobs > 0 ? options.jobs : defaultJobs());
     const std::string& dataArgument = options.dataArguments.front();
 
-    TEngineRun run(dataArgument, programDirectory(programPath).string());
+    TEngineRun run(dataArgument, ProgramDirectory(programPath));
     if (const std::string refusal = run.Refusal(); !refusal.empty()) {
         std::cerr << "dravik run: " << refusal << '\n';
         return kExitUsage;

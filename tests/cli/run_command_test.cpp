@@ -165,6 +165,30 @@ TEST(RunCommand, HelpAndWrongArguments)
     EXPECT_FALSE(fs::exists(dir / "names.dat"));
 }
 
+TEST(RunCommand, HelpSaysWhereTheUsersManualIs)
+{
+    const fs::path dir = scratchFolder();
+    const ProgramResult installed = runProgram(kProgram, "--help", dir);
+    ASSERT_EQ(installed.exitCode, 0);
+    const fs::path manual = kBinDir / "manual" / "index.html";
+    ASSERT_TRUE(fs::exists(manual)) << "the build writes the manual beside the programs";
+    EXPECT_NE(installed.out.find("The user's manual (every input, the methods, the output files, the command\n"
+                                 "line and its exit codes): " + manual.lexically_normal().string() + "\n"),
+              std::string::npos)
+        << installed.out;
+
+    // A copy of the program without the manual beside it says where it looked.
+    fs::create_directories(dir / "bin");
+    fs::copy_file(kProgram, dir / "bin" / "dravik", fs::copy_options::overwrite_existing);
+    const ProgramResult bare = runProgram(dir / "bin" / "dravik", "--help", dir);
+    ASSERT_EQ(bare.exitCode, 0);
+    EXPECT_NE(bare.out.find("The user's manual is not installed with this copy; it is looked for in:\n  " +
+                            (dir / "bin" / "manual").string() + "\n  " +
+                            (dir / "share" / "dravik" / "manual").string() + "\n"),
+              std::string::npos)
+        << bare.out;
+}
+
 // ---------------------------------------------------------------------------
 // The engine's exported entry
 // ---------------------------------------------------------------------------
