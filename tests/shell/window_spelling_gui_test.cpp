@@ -1,7 +1,8 @@
 // The words of the windows, checked against the project's word list
 // (window_words.txt beside this file): every caption, label, button, menu
 // item, hint and table header of the main window, its dialogs, the soil
-// tables, a graph window with its dialogs and the start page. A word that is
+// tables, a graph window with its dialogs, the results window, the report
+// viewer, the Export Report and Check Data windows and the start page. A word that is
 // not in the list is a misspelling or a new word to add to the list after a
 // look. The unit labels use one notation per unit system: "^" exponents
 // ("lbs/ft^3", "kN/m^2"), never superscripts or "pcf"-style abbreviations.
@@ -11,6 +12,9 @@
 #include "components/grid_table.h"
 #include "components/plot_dialogs.h"
 #include "components/plot_form.h"
+#include "shell/check_data_dialog.h"
+#include "shell/main_form_results.h"
+#include "shell/report_options_dialog.h"
 #include "shell/soil_tables.h"
 #include "units/unit_strings.h"
 
@@ -152,6 +156,8 @@ protected:
         form.ShowSoilTable();
         form.ShowGraph(static_cast<int>(ResultGraph::Total));
         form.ShowElevationView();
+        form.Results().ShowResultsWindow();
+        form.Results().ShowReportViewer();
         Settle();
         for (QMdiSubWindow* window : form.MdiArea()->subWindowList())
             texts.AddWidget(window, window->windowTitle());
@@ -168,7 +174,11 @@ protected:
         TfrmGraphCaption caption("", false);
         TfrmLineNames names({"Curve 1"});
         TfrmActiveLines active({"Curve 1"}, {true});
-        for (QWidget* dialog : std::initializer_list<QWidget*>{&format, &caption, &names, &active})
+        // The modal windows of the main window.
+        TReportOptionsDialog report(PageFormat::A4);
+        TCheckDataDialog check({}, true);
+        for (QWidget* dialog :
+             std::initializer_list<QWidget*>{&format, &caption, &names, &active, &report, &check})
             texts.AddWidget(dialog, dialog->windowTitle());
         form.MdiArea()->closeAllSubWindows();
         Settle();
