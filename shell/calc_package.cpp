@@ -12,6 +12,7 @@
 #include "shell/engine_run.h"
 #include "shell/program_data.h"
 #include "shell/range_table.h"
+#include "shell/soil_methods.h"
 #include "shell/soil_tables.h"
 #include "units/unit_strings.h"
 
@@ -59,9 +60,27 @@ struct LayerMethod {
     std::string source;
 };
 
-LayerMethod methodOf(std::int32_t /*soilType*/)
+std::string joined(const std::vector<std::string>& parts, const char* separator)
 {
-    return {};
+    std::string text;
+    for (const std::string& part : parts) {
+        if (!text.empty())
+            text += separator;
+        text += part;
+    }
+    return text;
+}
+
+LayerMethod methodOf(std::int32_t soilType)
+{
+    // A code outside the soil types has no method (the range table refuses
+    // it before any run).
+    constexpr std::int32_t kFirstSoilType = 1;
+    constexpr std::int32_t kLastSoilType = 9;
+    if (soilType < kFirstSoilType || soilType > kLastSoilType)
+        return {};
+    const TSoilMethod& method = SoilMethodOf(soilType);
+    return {joined(method.Side, " "), joined(method.Base, " "), joined(method.Sources, "; ")};
 }
 
 // ---- inputs ----------------------------------------------------------------------

@@ -188,17 +188,20 @@ TEST(ReportCommand, PackagesOfAnEnglishAsdAndAnSiLrfdExample)
         const char* stem;
         int pages;
         std::vector<std::string> inputs;  // texts of the inputs section, each on one line of the page
+        std::vector<std::string> methods;  // texts of the methods section: method and source of each soil
         const char* why;
     };
     const Case cases[] = {
-        // Page 1 the inputs, the methods and the warnings; two pages for each
-        // of the seven diameters (its design shaft and capacity table, whose
-        // 34 rows run onto a second page with the load-settlement table); one
-        // page of graphs; the elevation.  1 + 7 x 2 + 1 + 1 = 17.
-        {"example", 17,
+        // Page 1 the inputs; page 2 the method of the sand with its sources
+        // and the warnings; two pages for each of the seven diameters (its
+        // design shaft and capacity table, whose 34 rows run onto a second
+        // page with the load-settlement table); one page of graphs; the
+        // elevation.  2 + 7 x 2 + 1 + 1 = 18.
+        {"example", 18,
          {"Minimum Shaft Diameter, B", "3 ft", "Maximum Shaft Diameter, B", "6 ft", "Proposed Shaft Length", "40 ft",
           "F.S. Applied to the Ultimate Side Friction", "2.5", "Depth of Water Table", "10 ft",
           "Friction Angle 32 deg", "Beta default (1.2)", "Beta default (0.454)"},
+         {"sand (FHWA Spec.) 1 K method (Ko given)", "Peck, Hanson and Thornburn 1974"},
          "English units, ASD"},
         // Pages 1 and 2 the inputs (the four rows of the two clay layers run
         // onto page 2) with the methods and warnings; the rows of the report
@@ -209,6 +212,7 @@ TEST(ReportCommand, PackagesOfAnEnglishAsdAndAnSiLrfdExample)
         {"clay_tip", 12,
          {"Minimum Shaft Diameter, B", "0.9 m", "Design Load", "2500 kN", "Design Method", "LRFD",
           "Cohesion 50 kN/m^2", "Alpha Factor", "default (0.55)", "0.45", "0.4"},
+         {"clay (FHWA Spec.) 1, 2 α method: f = α·cu", "q = Nc·cu", "O'Neill and Reese 1999"},
          "SI units, LRFD"},
     };
     const fs::path dir = scratch();
@@ -241,6 +245,9 @@ TEST(ReportCommand, PackagesOfAnEnglishAsdAndAnSiLrfdExample)
             }
         for (const std::string& input : c.inputs)
             EXPECT_NE(std::string::npos, flat.find(input)) << c.why << ": " << input;
+        // The method of each soil type, in the words of the user's manual.
+        for (const std::string& method : c.methods)
+            EXPECT_NE(std::string::npos, flat.find(method)) << c.why << ": " << method;
 
         // Every capacity row of the report, digit for digit and in order.
         const auto rows = reportRows(readFile(dir / (std::string(c.stem) + ".dko")));
@@ -282,16 +289,16 @@ TEST(ReportCommand, GraphsAreDrawnWhereTheyStand)
     const fs::path dir = scratch();
     analysed(dir, kExamples / "example.dkd", "example");
     ASSERT_EQ(0, runDravik("report example.dkd --out example.pdf --page a4", dir).exitCode);
-    // Page 16 of 17: below the title block and the heading, the capacity graph
+    // Page 17 of 18: below the title block and the heading, the capacity graph
     // fills about 16 % to 48 % of the page height, the settlement graph 53 %
     // to 86 % (lines, ticks, curves and labels); the margins stay white.
-    const GreyPage graphs(dir, "example.pdf", 16, 30);
+    const GreyPage graphs(dir, "example.pdf", 17, 30);
     EXPECT_GT(graphs.darkShare(0.20, 0.45), 0.02);
     EXPECT_GT(graphs.darkShare(0.58, 0.83), 0.02);
     EXPECT_EQ(0, graphs.darkShare(0.92, 1.0));
     EXPECT_EQ(0, graphs.darkShare(0.0, 1.0, 0.0, 0.05));
     // The elevation page: the shaft, black, in the body.
-    const GreyPage elevation(dir, "example.pdf", 17, 30);
+    const GreyPage elevation(dir, "example.pdf", 18, 30);
     EXPECT_GT(elevation.darkShare(0.25, 0.75, 0.55, 0.75), 0.05);
 }
 
@@ -309,14 +316,14 @@ TEST(ReportCommand, PaperSizeAndTheGraphsAskedFor)
         const char* why;
     };
     const std::vector<Case> cases{
-        {"--page letter", "", "612 x 792 pts (letter)", 17, "US Letter"},
-        {"--page A4", "", "595 x 842 pts (A4)", 17, "A4, any letter case"},
-        {"", "LC_ALL=en_US.UTF-8", "612 x 792 pts (letter)", 17, "default: the locale's US measures"},
-        {"", "LC_ALL=de_DE.UTF-8", "595 x 842 pts (A4)", 17, "default: the locale's metric measures"},
+        {"--page letter", "", "612 x 792 pts (letter)", 18, "US Letter"},
+        {"--page A4", "", "595 x 842 pts (A4)", 18, "A4, any letter case"},
+        {"", "LC_ALL=en_US.UTF-8", "612 x 792 pts (letter)", 18, "default: the locale's US measures"},
+        {"", "LC_ALL=de_DE.UTF-8", "595 x 842 pts (A4)", 18, "default: the locale's metric measures"},
         // Two graphs of each of the six other diameters on a page of its own.
-        {"--page a4 --all-diameters", "", "595 x 842 pts (A4)", 23, "graphs of every diameter"},
+        {"--page a4 --all-diameters", "", "595 x 842 pts (A4)", 24, "graphs of every diameter"},
         // The twelve graphs, two to a page.
-        {"--page a4 --all-graphs", "", "595 x 842 pts (A4)", 23, "the twelve graphs"},
+        {"--page a4 --all-graphs", "", "595 x 842 pts (A4)", 24, "the twelve graphs"},
     };
     for (const Case& c : cases) {
         const CommandResult r = runDravik("report example.dkd --out out.pdf " + c.arguments, dir, c.environment);
