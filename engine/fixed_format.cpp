@@ -125,48 +125,41 @@ SignificantDigits shortSignificantDigits(double magnitude, int significant)
     return {digits, significant - s};
 }
 
-std::string fitField(std::string_view text, int width)
+std::string_view nonFiniteText(double value)
 {
-    const auto w = static_cast<std::size_t>(width > 0 ? width : 0);
-    std::string field;
-    if (text.size() >= w) {
-        field.reserve(text.size() + 1);
-        field.push_back(' ');
-    } else {
-        field.assign(w - text.size(), ' ');
-    }
-    field.append(text);
-    return field;
+    return std::isnan(value) ? "NaN" : (value > 0 ? "Inf" : "-Inf");
 }
 
-} // namespace
+// Room for the text of any field: a double in fixed notation has at most 309
+// digits before the point.
+constexpr std::size_t kFieldTextRoom = 512;
 
-std::string fixedField(double value, int width, int decimals)
+// The text of a fixed field, without its padding, built in `buf`.
+std::string_view fixedText(char* buf, double value, int decimals)
 {
     if (!std::isfinite(value))
-        return fitField(std::isnan(value) ? "NaN" : (value > 0 ? "Inf" : "-Inf"), width);
+        return nonFiniteText(value);
     // std::to_chars: the same digits as printf in the C locale, whatever
     // locale the host program has set (a comma locale must not reach a file).
-    char buf[512];
     if (const std::string_view shortText = shortFixedText(buf, value, decimals); !shortText.empty())
-        return fitField(shortText, width);
-    const auto end = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals).ptr;
-    std::string text(buf, end);
+        return shortText;
+    const auto end = std::to_chars(buf, buf + kFieldTextRoom, value, std::chars_format::fixed, decimals).ptr;
+    std::string_view text(buf, static_cast<std::size_t>(end - buf));
     // A value that rounds to zero prints without a sign.
-    if (text[0] == '-' && text.find_first_not_of("-0.") == std::string::npos)
-        text.erase(0, 1);
-    return fitField(text, width);
+    if (text[0] == '-' && text.find_first_not_of("-0.") == std::string_view::npos)
+        text.remove_prefix(1);
+    return text;
 }
 
-std::string exponentField(double value, int width, int decimals)
+// The text of an exponent field, without its padding, built in `text`.
+std::string_view exponentText(char* text, double value, int decimals)
 {
     if (!std::isfinite(value))
-        return fitField(std::isnan(value) ? "NaN" : (value > 0 ? "Inf" : "-Inf"), width);
+        return nonFiniteText(value);
     if (decimals < 1)
         decimals = 1;
-    // Built in place (the plot-data file holds a great many of these): sign,
-    // "0.", the d significant digits, "E", the signed exponent of at least two digits.
-    char text[160];
+    // Sign, "0.", the d significant digits, "E", the signed exponent of at
+    // least two digits.
     std::size_t n = 0;
     if (value < 0.0)
         text[n++] = '-';
@@ -202,13 +195,63 @@ std::string exponentField(double value, int width, int decimals)
     const int magnitude = std::abs(exponent);
     if (magnitude < 10)
         text[n++] = '0';
-    n = static_cast<std::size_t>(std::to_chars(text + n, text + sizeof text, magnitude).ptr - text);
-    return fitField(std::string_view(text, n), width);
+    n = static_cast<std::size_t>(std::to_chars(text + n, text + kFieldTextRoom, magnitude).ptr - text);
+    return {text, n};
+}
+
+// Blanks in front of a field's text: up to the width, or one when the text
+// fills or overflows it.
+std::size_t paddingOf(std::string_view text, int width)
+{
+    const auto w = static_cast<std::size_t>(width > 0 ? width : 0);
+    return text.size() >= w ? 1 : w - text.size();
+}
+
+std::string fitField(std::string_view text, int width)
+{
+    std::string field(paddingOf(text, width), ' ');
+    field.append(text);
+    return field;
+}
+
+} // namespace
+
+std::string fixedField(double value, int width, int decimals)
+{
+    char buf[kFieldTextRoom];
+    return fitField(fixedText(buf, value, decimals), width);
+}
+
+std::string exponentField(double value, int width, int decimals)
+{
+    char buf[kFieldTextRoom];
+    return fitField(exponentText(buf, value, decimals), width);
+}
+
+void appendExponentField(std::string& out, double value, int width, int decimals)
+{
+    char buf[kFieldTextRoom];
+    const std::string_view text = exponentText(buf, value, decimals);
+    out.append(paddingOf(text, width), ' ');
+    out.append(text);
 }
 
 std::string integerField(long long value, int width)
 {
     return fitField(std::to_string(value), width);
+}
+
+// A field written at once: its blanks and text put together on the stack
+// when they fit there (they nearly always do), written as they are otherwise.
+FixedFormatWriter& FixedFormatWriter::field(std::string_view text, int width)
+{
+    const std::size_t padding = paddingOf(text, width);
+    char buf[kFieldTextRoom];
+    if (padding + text.size() > sizeof buf)
+        return blanks(static_cast<int>(padding)).text(text);
+    std::fill_n(buf, padding, ' ');
+    std::copy(text.begin(), text.end(), buf + padding);
+    return this->text(std::string_view(buf, padding + text.size()));
 }
 
 FixedFormatWriter& FixedFormatWriter::text(std::string_view s)
@@ -233,14 +276,16 @@ FixedFormatWriter& FixedFormatWriter::f(double value, int width, int decimals)
 {
     if (!out_)
         return *this;  // a dropped stream: nothing to format
-    return text(fixedField(value, width, decimals));
+    char buf[kFieldTextRoom];
+    return field(fixedText(buf, value, decimals), width);
 }
 
 FixedFormatWriter& FixedFormatWriter::e(double value, int width, int decimals)
 {
     if (!out_)
         return *this;  // a dropped stream: nothing to format
-    return text(exponentField(value, width, decimals));
+    char buf[kFieldTextRoom];
+    return field(exponentText(buf, value, decimals), width);
 }
 
 FixedFormatWriter& FixedFormatWriter::i(long long value, int width)

@@ -19,6 +19,9 @@ namespace dravik::engine {
 std::string fixedField(double value, int width, int decimals);
 std::string exponentField(double value, int width, int decimals);
 std::string integerField(long long value, int width);
+// exponentField(value, width, decimals) appended to `out` (the plot data
+// puts its lines together from thousands of these).
+void appendExponentField(std::string& out, double value, int width, int decimals);
 
 class FixedFormatWriter {
 public:
@@ -43,6 +46,8 @@ public:
     bool failed() const;
 
 private:
+    FixedFormatWriter& field(std::string_view text, int width);
+
     std::ostream* out_;
 };
 

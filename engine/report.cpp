@@ -255,7 +255,7 @@ namespace {
 void appendPlotValue(std::string& line, float value)
 {
     line.push_back(' ');
-    line.append(exponentField(value, 10, 3));
+    appendExponentField(line, value, 10, 3);
 }
 
 void writeLoadSettlementLines(FixedFormatWriter& plot, const LoadSettlementTable& table)
