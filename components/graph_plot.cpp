@@ -117,10 +117,14 @@ const TFloatPoint& TGraphPlot::GetPoint(int curve, int point) const
 
 void TGraphPlot::SetLayerCount(int count)
 {
+    SetLayerCount(count, firstCurvePointCount());
+}
+
+void TGraphPlot::SetLayerCount(int count, int pointCount)
+{
     // A layer entry is numbered after the curves, as a curve appended now would be.
     const auto curveNumber = static_cast<long double>(curves_.size() + 1);
-    resizeLines(layers_, count, firstCurvePointCount(),
-                [curveNumber](int) { return curveNumber; });
+    resizeLines(layers_, count, pointCount, [curveNumber](int) { return curveNumber; });
 }
 
 int TGraphPlot::LayerPointCount() const

@@ -125,7 +125,9 @@ public:
 
     // Soil-layer entries of the layer column, top to bottom.
     int LayerCount() const { return static_cast<int>(layers_.size()); }
+    // New entries take the point count of the first curve, or `pointCount`.
     void SetLayerCount(int count);
+    void SetLayerCount(int count, int pointCount);
     int LayerPointCount() const;
     void SetLayerPointCount(int count);
     TLine& GetLayer(int index);

@@ -466,8 +466,8 @@ void TResultGraphs::addLayers(const ImportProject& project)
         TGraphPlot& plot = Graph(g);
         if (plot.CurveCount() < 1 || plot.PointCount() < 1)
             continue;
-        plot.SetLayerCount(layerCount);
-        plot.SetLayerPointCount(1);
+        plot.SetLayerCount(layerCount, 1);
+        plot.SetLayerPointCount(1);  // the entries of an earlier import too
         for (int i = 0; i < layerCount; ++i) {
             const ImportLayer& layer = project.layers[static_cast<std::size_t>(i)];
             const LayerLabel label = LayerLabelOfSoilType(layer.soilTypeCode);

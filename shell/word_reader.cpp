@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 #include <memory>
 
 namespace dravik {
@@ -55,6 +57,14 @@ std::string readWholeFile(const std::string& fileName)
     if (!file)
         throw EInOutError(fileErrorMessage("Cannot open file", fileName, errno));
     std::string content;
+    // Room for the whole file at once when it tells its size (a plot-data
+    // file runs to megabytes).
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(fileName, ec)) {
+        const std::uintmax_t size = std::filesystem::file_size(fileName, ec);
+        if (!ec && size <= content.max_size())
+            content.reserve(static_cast<std::size_t>(size));
+    }
     char buffer[65536];
     for (;;) {
         const std::size_t n = std::fread(buffer, 1, sizeof buffer, file.get());
@@ -69,13 +79,12 @@ std::string readWholeFile(const std::string& fileName)
 
 } // namespace
 
-TWordReader::TWordReader(const std::string& fileName) : text_(readWholeFile(fileName)) { splitText(); }
+TWordReader::TWordReader(const std::string& fileName) : text_(readWholeFile(fileName)) {}
 
 TWordReader TWordReader::FromText(std::string_view text)
 {
     TWordReader reader;
     reader.text_ = std::string(text);
-    reader.splitText();
     return reader;
 }
 
@@ -109,25 +118,43 @@ std::vector<std::string> TWordReader::SplitWords(std::string_view line)
     return words;
 }
 
-void TWordReader::splitText()
+bool TWordReader::splitNextLine() const
 {
     // Lines end at CR LF, LF or a lone CR. The last line is counted only when
     // it holds characters, except that an empty file is one empty line.
+    if (splitDone_)
+        return false;
     const std::string_view text(text_);
-    std::size_t start = 0;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const char c = text[i];
-        if (c == '\n' || c == '\r') {
-            lines_.push_back({start, i - start});
-            i += (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ? 2 : 1;
-            start = i;
-        } else {
-            ++i;
-        }
+    const std::size_t start = splitEnd_;
+    std::size_t i = start;
+    while (i < text.size() && text[i] != '\n' && text[i] != '\r')
+        ++i;
+    if (i < text.size()) {
+        lines_.push_back({start, i - start});
+        splitEnd_ = i + ((text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ? 2 : 1);
+        return true;
     }
-    if (start < text.size() || lines_.empty())
+    splitDone_ = true;
+    if (start < text.size() || lines_.empty()) {
         lines_.push_back({start, text.size() - start});
+        return true;
+    }
+    return false;
+}
+
+bool TWordReader::hasLine(int index) const
+{
+    while (static_cast<std::size_t>(index) >= lines_.size())
+        if (!splitNextLine())
+            return false;
+    return true;
+}
+
+int TWordReader::LineCount() const
+{
+    while (splitNextLine()) {
+    }
+    return static_cast<int>(lines_.size());
 }
 
 const std::vector<TWordReader::Span>& TWordReader::wordsOf(int index) const
@@ -145,13 +172,13 @@ const std::vector<TWordReader::Span>& TWordReader::wordsOf(int index) const
 std::vector<TWordContainer> TWordReader::Lines() const
 {
     std::vector<TWordContainer> lines;
-    lines.reserve(lines_.size());
+    lines.reserve(static_cast<std::size_t>(LineCount()));
     for (const Span& line : lines_)
         lines.push_back({std::string(textOf(line)), SplitWords(textOf(line))});
     return lines;
 }
 
-bool TWordReader::AtEnd() const { return lineIndex_ == LineCount(); }
+bool TWordReader::AtEnd() const { return !hasLine(lineIndex_); }
 
 int TWordReader::WordCount() const
 {

@@ -77,13 +77,18 @@ public:
     // The position: current line index (0-based) and tokens of it handed out.
     int LineIndex() const { return lineIndex_; }
     int ItemIndex() const { return itemIndex_; }
-    int LineCount() const { return static_cast<int>(lines_.size()); }
+    int LineCount() const;
     // Every line with its raw text and tokens (a copy).
     std::vector<TWordContainer> Lines() const;
 
 private:
     TWordReader() = default;
-    void splitText();
+    // Lines are found as the position reaches them: a caller that reads the
+    // head of a long file (the first diameter of a plot-data file) does not
+    // pay for the rest. Adds the next line to lines_; false at the end.
+    bool splitNextLine() const;
+    // True when line `index` exists (found now if not yet).
+    bool hasLine(int index) const;
     // The next token; moves to the next line when the current one is used up.
     std::string_view nextWord();
     // "Error on Line L Item I" + "\r" + what, for the token just taken.
@@ -102,7 +107,9 @@ private:
     // the position is split into tokens (a plot-data file of the largest run
     // has hundreds of thousands of them).
     std::string text_;
-    std::vector<Span> lines_;
+    mutable std::vector<Span> lines_;
+    mutable std::size_t splitEnd_ = 0;  // where the next line starts
+    mutable bool splitDone_ = false;
     mutable int wordsLine_ = -1;  // the line whose tokens words_ holds
     mutable std::vector<Span> words_;
     int lineIndex_ = 0;

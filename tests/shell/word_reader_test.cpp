@@ -47,6 +47,15 @@ TEST(WordReader, SplitsTheFileIntoLinesAsWritten)
         ASSERT_EQ(c.rawLines.size(), reader.Lines().size());
         for (std::size_t i = 0; i < c.rawLines.size(); ++i)
             EXPECT_EQ(c.rawLines[i], reader.Lines()[i].RawText) << "line " << i + 1;
+
+        // Line by line, as a reader of the head of a long file finds them; the
+        // count asked for midway is the whole file's.
+        TWordReader walker(writeFixture("walk", c.bytes).string());
+        std::vector<std::string> walked{walker.ReadLine()};
+        EXPECT_EQ(static_cast<int>(c.rawLines.size()), walker.LineCount());
+        while (!walker.AtEnd())
+            walked.push_back(walker.ReadLine());
+        EXPECT_EQ(c.rawLines, walked);
     }
 }
 
