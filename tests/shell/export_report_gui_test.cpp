@@ -64,16 +64,16 @@ TEST_F(ExportReportTest, OfferedAfterARunAndWritesThePackage)
     boxes_.Clear();
     action("actExportReport")->trigger();
     EXPECT_EQ(preset_, path(QStringLiteral("job.pdf")));
-    // The layout of `dravik report`: 17 pages for this example (see the
+    // The layout of `dravik report`: 18 pages for this example (see the
     // command's tests).
-    EXPECT_EQ(17, pdfPageCount(pdf));
+    EXPECT_EQ(18, pdfPageCount(pdf));
     EXPECT_EQ(boxes_.Texts(),
-              QStringList{QStringLiteral("The calculation package was written to ") + pdf + QStringLiteral(" (17 pages).")});
+              QStringList{QStringLiteral("The calculation package was written to ") + pdf + QStringLiteral(" (18 pages).")});
 
     // The graphs of every diameter: six more pages.
     answer(pdf, TReportRequest{{true, false}, PageFormat::Letter});
     action("actExportReport")->trigger();
-    EXPECT_EQ(23, pdfPageCount(pdf));
+    EXPECT_EQ(24, pdfPageCount(pdf));
     EXPECT_NE(readFile(pdf.toStdString()).find("/MediaBox [0 0 612.000000 792.000000]"), std::string::npos) << "US Letter";
 
     // A new project has no run.
