@@ -36,8 +36,8 @@ bool isInteger(const std::string& line)
 
 std::string tzDataPathFor(const std::string& dataPath)
 {
-    const auto slash = dataPath.find_last_of('/');
-    return (slash == std::string::npos ? std::string() : dataPath.substr(0, slash + 1)) + "TZDATA.DAT";
+    const PathParts parts = splitPath(dataPath);
+    return parts.drive + parts.directory + "TZDATA.DAT";
 }
 
 std::optional<RunFiles> readNamesFile(std::istream& in, std::string& error)

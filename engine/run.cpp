@@ -9,7 +9,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <ctime>
 #include <exception>
 #include <filesystem>
 #include <fstream>
@@ -26,6 +25,22 @@ constexpr std::size_t kMaxExtensionLength = 5;  // dot included
 constexpr const char* kMonthNames[] = {"January", "February", "March",     "April",
                                        "May",     "June",     "July",      "August",
                                        "September", "October", "November", "December"};
+
+// Windows paths (where the system's own separator is the backslash) also
+// take "/" and may begin with a drive letter; elsewhere "/" is the only
+// separator and "C:" is an ordinary folder name.
+constexpr bool kWindowsPaths = std::filesystem::path::preferred_separator == '\\';
+
+bool isFolderSeparator(char c)
+{
+    return c == '/' || (kWindowsPaths && c == '\\');
+}
+
+bool hasDriveLetter(const std::string& path)
+{
+    const auto isLetter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+    return kWindowsPaths && path.size() >= 2 && isLetter(path[0]) && path[1] == ':';
+}
 
 std::string trimTrailingBlanks(std::string s)
 {
@@ -182,9 +197,13 @@ std::string versionField(const std::string& versionText)
 PathParts splitPath(const std::string& path)
 {
     PathParts parts;
-    const auto slash = path.find_last_of('/');
-    const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
-    parts.directory = path.substr(0, nameStart);
+    const std::size_t driveLength = hasDriveLetter(path) ? 2 : 0;
+    parts.drive = path.substr(0, driveLength);
+    std::size_t nameStart = driveLength;
+    for (std::size_t k = driveLength; k < path.size(); ++k)
+        if (isFolderSeparator(path[k]))
+            nameStart = k + 1;
+    parts.directory = path.substr(driveLength, nameStart - driveLength);
     const std::string fileName = path.substr(nameStart);
     const auto dot = fileName.find_last_of('.');
     if (dot == std::string::npos) {
@@ -197,15 +216,6 @@ PathParts splitPath(const std::string& path)
     parts.name = trimTrailingBlanks(parts.name);
     parts.extension = trimTrailingBlanks(parts.extension);
     return parts;
-}
-
-LocalDateTime systemLocalTime()
-{
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    return LocalDateTime{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
-                         local.tm_hour,        local.tm_min,     local.tm_sec};
 }
 
 int runAnalysis(const RunFiles& files, std::ostream* console, const Clock& clock)

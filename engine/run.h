@@ -37,7 +37,8 @@ struct LocalDateTime {
 
 using Clock = std::function<LocalDateTime()>;
 
-// Local time of the machine.
+// Local time of the machine (engine/local_clock.cpp, the engine's one
+// platform-specific function).
 LocalDateTime systemLocalTime();
 
 // Runs one analysis. `console` receives the diagnostic console output, or
@@ -48,9 +49,11 @@ int runAnalysis(const RunFiles& files, std::ostream* console, const Clock& clock
 // The version text as printed: first 12 characters, blank-padded to 12.
 std::string versionField(const std::string& versionText);
 
-// Parts of a path as the file section prints them: drive (empty on this
-// platform), directory with its trailing separator, file name, and extension
-// with its dot cut to at most five characters. Trailing blanks are removed.
+// Parts of a path as the file section prints them: drive ("C:" on Windows,
+// always empty elsewhere), directory with its trailing separator, file name,
+// and extension with its dot cut to at most five characters. Trailing blanks
+// are removed. On Windows both "\\" and "/" separate folders; elsewhere only
+// "/" does (a backslash is an ordinary character of a file name there).
 struct PathParts {
     std::string drive;
     std::string directory;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 
 using namespace dravik::engine;
@@ -61,4 +62,9 @@ TEST(NamesFile, SettlementFileSitsBesideTheDataFile)
 {
     EXPECT_EQ(tzDataPathFor("/home/eng/pier/B2.dkd"), "/home/eng/pier/TZDATA.DAT");
     EXPECT_EQ(tzDataPathFor("B2.dkd"), "TZDATA.DAT");
+    // A Windows path keeps its drive and folder; elsewhere the same text is
+    // one file name in the working directory.
+    const bool windows = std::filesystem::path::preferred_separator == '\\';
+    EXPECT_EQ(tzDataPathFor("C:\\eng\\pier\\B2.dkd"), windows ? "C:\\eng\\pier\\TZDATA.DAT" : "TZDATA.DAT");
+    EXPECT_EQ(tzDataPathFor("d:B2.dkd"), windows ? "d:TZDATA.DAT" : "TZDATA.DAT");
 }

@@ -65,7 +65,7 @@ TEST(RunControl, ReportStartsWithHeadingFileSectionAndDate)
         "",
         kEquals,
         "",
-        "     Path to file locations      : " + dir.string() + "/",
+        "     Path to file locations      : " + (dir / "").string(),  // with its separator
         "     Name of input data file     : proj.dkd",
         "     Name of output file         : proj.dko",
         "     Name of plot output file    : proj.dkp",
@@ -142,6 +142,41 @@ TEST(RunControl, PathsSplitIntoDirectoryNameAndExtension)
     }
 }
 
+TEST(RunControl, WindowsPathsSplitAtEitherSeparatorAfterTheDrive)
+{
+    // On Windows "\\" and "/" both separate folders and a path may begin with
+    // a drive letter; elsewhere the backslash and the colon are ordinary
+    // characters of a file name.
+    const bool windows = fs::path::preferred_separator == '\\';
+    struct Split {
+        const char* drive;
+        const char* directory;
+        const char* name;
+        const char* extension;
+    };
+    const struct {
+        const char* path;
+        Split onWindows;
+        Split elsewhere;
+    } cases[] = {
+        {"C:\\Users\\eng\\pier\\B2.dkd", {"C:", "\\Users\\eng\\pier\\", "B2", ".dkd"},
+         {"", "", "C:\\Users\\eng\\pier\\B2", ".dkd"}},
+        {"Z:/work/pier\\B2.dkd", {"Z:", "/work/pier\\", "B2", ".dkd"}, {"", "Z:/work/", "pier\\B2", ".dkd"}},
+        {"d:B2.dkd", {"d:", "", "B2", ".dkd"}, {"", "", "d:B2", ".dkd"}},
+        {"\\\\server\\share\\B2.dkd", {"", "\\\\server\\share\\", "B2", ".dkd"},
+         {"", "", "\\\\server\\share\\B2", ".dkd"}},
+        {"C:\\pier.v2\\B2", {"C:", "\\pier.v2\\", "B2", ""}, {"", "", "C:\\pier", ".v2\\B"}},
+    };
+    for (const auto& c : cases) {
+        const Split& expected = windows ? c.onWindows : c.elsewhere;
+        const PathParts parts = splitPath(c.path);
+        EXPECT_EQ(parts.drive, expected.drive) << c.path;
+        EXPECT_EQ(parts.directory, expected.directory) << c.path;
+        EXPECT_EQ(parts.name, expected.name) << c.path;
+        EXPECT_EQ(parts.extension, expected.extension) << c.path;
+    }
+}
+
 TEST(RunControl, LongExtensionIsCutToFiveCharactersInTheFileSection)
 {
     const fs::path dir = scratchFolder();
@@ -208,6 +243,9 @@ TEST(RunControl, TwoRunsInTwoThreadsGiveTheFilesOfSeparateRuns)
 TEST(RunControl, PathsLongerThan255CharactersAreUsedWhole)
 {
     // Cutting the paths at 255 characters would open or replace other files.
+#if defined(_WIN32)
+    GTEST_SKIP() << "Windows paths end at 260 characters unless the system's long-path setting is on";
+#endif
     fs::path dir = scratchFolder();
     dir /= std::string(120, 'd');
     dir /= std::string(120, 'e');
@@ -219,7 +257,7 @@ TEST(RunControl, PathsLongerThan255CharactersAreUsedWhole)
     runAnalysis(files, nullptr, fixedClock);
     const auto lines = splitLines(readFile(files.reportPath));
     ASSERT_GE(lines.size(), 10u);
-    EXPECT_EQ(lines[8], "     Path to file locations      : " + dir.string() + "/");
+    EXPECT_EQ(lines[8], "     Path to file locations      : " + (dir / "").string());
     EXPECT_EQ(lines[9], "     Name of input data file     : " + std::string(100, 'p') + ".dkd");
     EXPECT_TRUE(fs::exists(files.plotPath));
     EXPECT_TRUE(fs::exists(files.notesPath));
