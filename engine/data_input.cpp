@@ -7,6 +7,7 @@
 #include "engine/units.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 namespace dravik::engine {
@@ -31,6 +32,15 @@ float& boundary(BoundaryPair& pair, bool top) { return top ? pair.top : pair.bot
 
 
 // ---- reading ---------------------------------------------------------------
+
+// A whole number held in a float, written out with every digit.
+std::string wholeNumberText(float value)
+{
+    char text[64];
+    const auto written = std::to_chars(text, text + sizeof text, static_cast<double>(value),
+                                       std::chars_format::fixed, 0);
+    return std::string(text, written.ptr);
+}
 
 void readProjectValues(ProblemModel& model, FreeFormatReader& in)
 {
@@ -147,10 +157,11 @@ void readLayer(Layer& layer, FreeFormatReader& in, int layerNo, float topDepth)
     const std::string name = " OF LAYER " + std::to_string(layerNo);
     in.startGroup();
     const float code = in.readReal("THE SOIL TYPE" + name);
-    const long long rounded = std::llround(code);
-    if (rounded < kSand || rounded > kGravel)
+    // Rounded as a real, so that no code the file may hold overflows an integer.
+    const float rounded = std::round(code);
+    if (!(rounded >= static_cast<float>(kSand) && rounded <= static_cast<float>(kGravel)))
         throw DataReadError(in.lineNumber(), 1, "A SOIL TYPE FROM 1 TO 9" + name,
-                            std::to_string(rounded), false);
+                            wholeNumberText(rounded), false);
     layer.soilTypeCode = code;
     layer.soilType = static_cast<int>(rounded);
     layer.bottomDepthFt = in.readReal("THE BOTTOM DEPTH" + name);

@@ -478,6 +478,16 @@ TEST(DataInput, UnreadableValuesEndTheRunWithLineAndExpectation)
               "12 60 "}),
          head + "     DATA FILE LINE 6, ITEM 1: \"12\" CANNOT BE USED.\n"
                 "     EXPECTED: A SOIL TYPE FROM 1 TO 9 OF LAYER 1.\n" + tail},
+        // Codes beyond any 32-bit integer are shown whole, on every platform
+        // (1e12 is 999999995904 in single precision).
+        {dkd({"Example project", "1 ", "2 1 1 1 1 2", "3 6 0 0 5 1 4000000", "1 10 40 2.5 3",
+              "1e12 60 "}),
+         head + "     DATA FILE LINE 6, ITEM 1: \"999999995904\" CANNOT BE USED.\n"
+                "     EXPECTED: A SOIL TYPE FROM 1 TO 9 OF LAYER 1.\n" + tail},
+        {dkd({"Example project", "1 ", "2 1 1 1 1 2", "3 6 0 0 5 1 4000000", "1 10 40 2.5 3",
+              "-3e9 60 "}),
+         head + "     DATA FILE LINE 6, ITEM 1: \"-3000000000\" CANNOT BE USED.\n"
+                "     EXPECTED: A SOIL TYPE FROM 1 TO 9 OF LAYER 1.\n" + tail},
         {dkd({"No layers", "1 ", "2 1 1 1 1 2", "3 6 0 0 5 1 4000000", "0 10 40 2.5 3"}),
          head + "     DATA FILE LINE 5, ITEM 1: \"0\" CANNOT BE USED.\n"
                 "     EXPECTED: A NUMBER OF LAYERS FROM 1 TO 29.\n" + tail},
