@@ -15,7 +15,15 @@
 #include <fstream>
 #include <iostream>
 
+// The export table holds the entry under its two names and nothing else: the
+// export lists beside this file say so to the linker (entry_exports.def on
+// Windows, where the second name is an alias given in that list;
+// entry_exports.map for ELF, where the alias is defined below).
+#if defined(_WIN32)
+#define DRAVIK_EXPORT
+#else
 #define DRAVIK_EXPORT __attribute__((visibility("default")))
+#endif
 
 namespace {
 
@@ -61,10 +69,10 @@ extern "C" DRAVIK_EXPORT std::int32_t IDRAVIK(std::int32_t callCode)
     return dravik::engine::kRunInternalError;
 }
 
+#if !defined(_WIN32)
 // The second name of the same entry (a leading underscore, as some callers
-// look it up); given through the symbol name to keep the C++ identifier clean.
-extern "C" DRAVIK_EXPORT std::int32_t underscoreEntry(std::int32_t callCode) __asm__("_IDRAVIK");
-extern "C" std::int32_t underscoreEntry(std::int32_t callCode)
-{
-    return IDRAVIK(callCode);
-}
+// look it up): an alias of the same code, given through the symbol name to
+// keep the C++ identifier clean.
+extern "C" DRAVIK_EXPORT std::int32_t underscoreEntry(std::int32_t callCode)
+    __asm__("_IDRAVIK") __attribute__((alias("IDRAVIK")));
+#endif
