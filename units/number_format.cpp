@@ -1,12 +1,12 @@
 #include "units/number_format.h"
 
 #include <algorithm>
-#include <cerrno>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <limits>
-#include <locale.h>
+#include <locale>
+#include <sstream>
 #include <stdexcept>
 
 namespace dravik {
@@ -25,25 +25,6 @@ constexpr int kLowestFixedExponent = -4;
 constexpr int kGuardDigits = 40;
 
 constexpr int kMaxExponentDigits = 4;
-
-// The C library formats and parses numbers by its current locale, which the
-// desktop program sets to the user's. All conversions here run under the
-// plain "C" locale of this thread instead.
-class CLocaleScope {
-public:
-    CLocaleScope() : previous_(uselocale(cLocale())) {}
-    ~CLocaleScope() { uselocale(previous_); }
-    CLocaleScope(const CLocaleScope&) = delete;
-    CLocaleScope& operator=(const CLocaleScope&) = delete;
-
-private:
-    static locale_t cLocale()
-    {
-        static const locale_t locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
-        return locale;
-    }
-    locale_t previous_;
-};
 
 bool isAsciiDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -68,11 +49,12 @@ struct RoundedDigits {
 
 RoundedDigits roundedDigits(long double magnitude, int precision)
 {
+    // std::to_chars writes the exact decimal expansion, never by the C
+    // library's locale (the desktop program switches that to the user's).
     char buffer[128];
-    {
-        CLocaleScope cLocale;
-        std::snprintf(buffer, sizeof buffer, "%.*Le", precision + kGuardDigits - 1, magnitude);
-    }
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer - 1, magnitude,
+                                       std::chars_format::scientific, precision + kGuardDigits - 1);
+    *written.ptr = '\0';
     // buffer: d.ddd...e[+-]xx
     std::string_view text(buffer);
     const auto ePos = text.find('e');
@@ -309,17 +291,17 @@ ParseStatus ParseRealWith(std::string_view text, char decimalSeparator, long dou
         return ParseStatus::Ok;
     }
 
-    // Otherwise the C library, on the text with "." as its separator.
+    // Otherwise a stream of the classic locale, on the text with "." as its
+    // separator, whatever the C library's locale is; having checked the form, a
+    // failure means the value is beyond the range of long double.
     std::string normalized(text.substr(begin, end - begin));
     if (separatorAt < exponentAt && separatorAt < end)
         normalized[separatorAt - begin] = '.';
+    std::istringstream in(normalized);
+    in.imbue(std::locale::classic());
     long double parsed = 0;
-    {
-        CLocaleScope cLocale;
-        errno = 0;
-        parsed = std::strtold(normalized.c_str(), nullptr);
-    }
-    if (std::isinf(parsed))
+    in >> parsed;
+    if (in.fail() || std::isinf(parsed))
         return ParseStatus::OutOfRange;
     value = parsed;
     return ParseStatus::Ok;
