@@ -48,6 +48,7 @@ inline constexpr const char* kPlotDataLabel = "Plot data: ";
 inline constexpr const char* kGraphLabel = "Graph:     ";
 inline constexpr const char* kRunFileLabels[] = {kReportLabel, kNotesLabel, kPlotDataLabel, kGraphLabel};
 
+// The graph commands (built only with Qt, see cli/CMakeLists.txt).
 int plotCommand(const std::string& programPath, const std::vector<std::string>& args);
 void printPlotHelp(std::ostream& out);
 // Draws the combined capacity graph and the combined settlement graph of a
@@ -82,6 +83,7 @@ DataFileCheck checkDataFile(const std::string& path);
 // One line per problem (or the reader's message).
 void printProblems(const DataFileCheck& check, std::ostream& out);
 
+// Built only with Qt, as the graph commands.
 int reportCommand(const std::string& programPath, const std::vector<std::string>& args);
 void printReportHelp(std::ostream& out);
 

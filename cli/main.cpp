@@ -20,16 +20,18 @@ struct SubCommand {
     void (*help)(std::ostream&);
 };
 
-// One line per sub-command.
+// One line per sub-command (the graph commands only in a build with Qt).
 constexpr SubCommand kSubCommands[] = {
     {"run", "run FILE.dkd... [--jobs N] [OPTIONS]", "analyse data files with the engine library", runCommand,
      printRunHelp},
     {"check", "check FILE.dkd", "list the values of a data file outside their limits", checkCommand,
      printCheckHelp},
+#if DRAVIK_CLI_GRAPHS
     {"plot", "plot FILE --graph NAME --out IMAGE", "draw a result graph into a .png, .bmp, .svg or .pdf file",
      plotCommand, printPlotHelp},
     {"report", "report FILE.dkd --out FILE.pdf", "write the calculation package of an analysed project",
      reportCommand, printReportHelp},
+#endif
     {"convert", "convert IN.dkd OUT.dkd [OPTIONS]", "bring a data file to the current layout or units",
      convertCommand, printConvertHelp},
     {"export", "export FILE.dkd --out RESULTS.csv", "write the results of the last run as CSV", exportCommand,

@@ -204,15 +204,19 @@ int runCommand(const std::string& programPath, const std::vector<std::string>& a
               << kNotesLabel << files.Notes << '\n'
               << kPlotDataLabel << files.Plot << '\n';
     if (!RunCompleted(outcome.EngineResult)) {
+#if DRAVIK_CLI_GRAPHS
         // No graph of an earlier run may stand beside this run's report.
         if (RunReportedItsEnd(outcome.EngineResult))
             removeRunGraphs(files.Data);
+#endif
         return outcome.EngineResult;
     }
+#if DRAVIK_CLI_GRAPHS
     // The graphs read the plot data of this run: still inside the folder lock.
     const bool graphsWritten = !options.graphs || renderRunGraphs(files.Data, *check.project, std::cout, std::cerr);
     if (!graphsWritten && outcome.EngineResult == 0)
         return kExitCannotCreate;
+#endif
     return outcome.EngineResult;
 }
 

@@ -95,16 +95,23 @@ TEST(RunCommand, ReportsTheOutcomeRemovesNamesFileAndPrintsThePaths)
     ASSERT_EQ(run.exitCode, 0) << run.err;
 
     const fs::path base = fs::canonical(dir / "pier") / "si_clay_sand";
+    // The two graphs beside the report are drawn by a build with Qt only.
+    const std::vector<std::string> graphs = DRAVIK_CLI_GRAPHS
+        ? std::vector<std::string>{"_combined.png", "_settlement.png"} : std::vector<std::string>{};
+    std::string graphLines;
+    for (const std::string& graph : graphs)
+        graphLines += "Graph:     " + base.string() + graph + "\n";
     EXPECT_EQ(run.out, std::string("Computations are completed.\n")
                   + "Please, check output file for results or error messages.\n"
                   + "Report:    " + base.string() + ".dko\n"
                   + "Run notes: " + base.string() + ".dkr\n"
                   + "Plot data: " + base.string() + ".dkp\n"
-                  + "Graph:     " + base.string() + "_combined.png\n"
-                  + "Graph:     " + base.string() + "_settlement.png\n");
+                  + graphLines);
     EXPECT_FALSE(fs::exists(dir / "pier" / "names.dat"));
-    for (const char* extension : {".dko", ".dkr", ".dkp", "_combined.png", "_settlement.png"})
+    for (const char* extension : {".dko", ".dkr", ".dkp"})
         EXPECT_TRUE(fs::exists(base.string() + extension)) << extension;
+    for (const std::string& graph : graphs)
+        EXPECT_TRUE(fs::exists(base.string() + graph)) << graph;
     EXPECT_EQ(run.err, "");  // the engine's console is dropped unless asked for
 }
 
