@@ -11,16 +11,15 @@
 // reviewed on its own.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <sys/wait.h>
-#include <vector>
 
+#include "tests/cli/golden_runs.h"
 #include "tests/cli/run_files.h"
+#include "tests/test_files.h"
 
 namespace fs = std::filesystem;
 
@@ -28,25 +27,6 @@ namespace {
 
 using dravik::test::maskedRunFile;
 using dravik::test::readFile;
-using dravik::test::splitLines;
-
-const fs::path kGoldenRoot = fs::path(DRAVIK_SOURCE_DIR) / "tests/cli/golden/runs";
-
-std::vector<std::string> exampleStems()
-{
-    std::vector<std::string> stems;
-    for (const auto& entry : fs::directory_iterator(DRAVIK_EXAMPLES_DIR))
-        if (entry.path().extension() == ".dkd")
-            stems.push_back(entry.path().stem().string());
-    std::sort(stems.begin(), stems.end());
-    return stems;
-}
-
-// The files of one run that have golden copies, by their name in the run folder.
-std::vector<std::string> runFileNames(const std::string& stem)
-{
-    return {stem + ".dko", stem + ".dkr", stem + ".dkp", "TZDATA.DAT"};
-}
 
 class GoldenRuns : public ::testing::TestWithParam<std::string> {};
 
@@ -64,44 +44,24 @@ TEST_P(GoldenRuns, EveryFileOfTheRunMatchesItsGoldenCopy)
     const int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status)) << "the run did not end normally";
 
-    const fs::path goldenDir = kGoldenRoot / stem;
+    const fs::path goldenDir = dravik::test::goldenRunsRoot() / stem;
     const bool update = std::getenv("DRAVIK_UPDATE_GOLDEN") && std::string(std::getenv("DRAVIK_UPDATE_GOLDEN")) == "1";
     if (update) {
         fs::remove_all(goldenDir);
         fs::create_directories(goldenDir);
         std::ofstream(goldenDir / "exit-code.txt", std::ios::binary) << WEXITSTATUS(status) << "\n";
+        for (const std::string& name : dravik::test::goldenRunFileNames(stem))
+            if (fs::exists(dir / name))
+                std::ofstream(goldenDir / name, std::ios::binary) << maskedRunFile(readFile(dir / name));
+        return;
     }
     ASSERT_TRUE(fs::is_directory(goldenDir)) << "no golden files for " << stem << ": run scripts/update-golden.sh";
     EXPECT_EQ(readFile(goldenDir / "exit-code.txt"), std::to_string(WEXITSTATUS(status)) + "\n")
         << "exit code of the run";
-
-    for (const std::string& name : runFileNames(stem)) {
-        const bool written = fs::exists(dir / name);
-        if (update) {
-            if (written)
-                std::ofstream(goldenDir / name, std::ios::binary) << maskedRunFile(readFile(dir / name));
-            continue;
-        }
-        const bool kept = fs::exists(goldenDir / name);
-        ASSERT_EQ(written, kept) << name << (written ? " was written but has no golden copy"
-                                                     : " has a golden copy but was not written");
-        if (!written)
-            continue;
-        const auto actual = splitLines(maskedRunFile(readFile(dir / name)));
-        const auto expected = splitLines(readFile(goldenDir / name));
-        const std::size_t common = std::min(actual.size(), expected.size());
-        std::size_t differing = 0;
-        for (std::size_t k = 0; k < common && differing < 10; ++k)
-            if (actual[k] != expected[k]) {
-                ++differing;
-                ADD_FAILURE() << name << " line " << k + 1 << "\n  golden: [" << expected[k] << "]\n  run:    ["
-                              << actual[k] << "]";
-            }
-        EXPECT_EQ(actual.size(), expected.size()) << name << ": number of lines";
-    }
+    dravik::test::expectRunMatchesGolden(dir, stem);
 }
 
-INSTANTIATE_TEST_SUITE_P(Examples, GoldenRuns, ::testing::ValuesIn(exampleStems()),
+INSTANTIATE_TEST_SUITE_P(Examples, GoldenRuns, ::testing::ValuesIn(dravik::test::exampleStems()),
                          [](const ::testing::TestParamInfo<std::string>& example) { return example.param; });
 
 } // namespace
