@@ -2,6 +2,8 @@
 // desktop program's Run Analysis does it (shell/engine_run), without windows.
 #include "cli/commands.h"
 
+#include "cli/own_process.h"
+
 #include "shell/engine_run.h"
 #include "shell/run_outcome.h"
 #include "shell/interrupt_cleanup.h"
@@ -70,20 +72,11 @@ int lockRunFolder(TEngineRun& run, bool wait)
 
 } // namespace
 
-std::string ProgramDirectory(const std::string& programPath)
-{
-    std::error_code ec;
-    const fs::path self = fs::read_symlink("/proc/self/exe", ec);
-    if (!ec)
-        return self.parent_path().string();
-    return fs::absolute(programPath, ec).parent_path().string();
-}
-
 void printRunHelp(std::ostream& out)
 {
     out << "Usage: dravik run FILE.dkd [--console] [--no-wait] [--no-graphs]\n"
            "       dravik run FILE.dkd FILE.dkd... [--jobs N] [options]\n\n"
-           "Analyses the data file FILE.dkd with the engine library Dravik2012_DLL.so\n"
+           "Analyses the data file FILE.dkd with the engine library " << kEngineLibraryFileName << "\n"
            "found beside this program, as the desktop program's Run Analysis does:\n"
            "writes names.dat in the data file's directory, calls the engine, deletes\n"
            "names.dat and prints the paths of the files of the run:\n"
@@ -152,6 +145,7 @@ int runCommand(const std::string& programPath, const std::vector<std::string>& a
                             options.jobs > 0 ? options.jobs : defaultJobs());
     const std::string& dataArgument = options.dataArguments.front();
 
+    // The engine library sits beside the program.
     TEngineRun run(dataArgument, ProgramDirectory(programPath));
     if (const std::string refusal = run.Refusal(); !refusal.empty()) {
         std::cerr << "dravik run: " << refusal << '\n';
@@ -176,8 +170,8 @@ int runCommand(const std::string& programPath, const std::vector<std::string>& a
     InstallInterruptCleanup();
     if (const int busy = lockRunFolder(run, options.wait); busy != 0)
         return busy;
-    if (options.console)
-        ::setenv("DRAVIK_CONSOLE", "1", 1);
+    if (options.console && !SetProcessEnvironment("DRAVIK_CONSOLE", "1"))
+        std::cerr << "dravik run: the engine's console output cannot be switched on\n";
     const TRunOutcome outcome = run.CallEngine();
     switch (outcome.Status) {
     case TRunStatus::NamesNotWritten:
