@@ -5,6 +5,7 @@
 
 #if defined(_WIN32)
 #include <filesystem>
+#include <system_error>
 #include <windows.h>
 #else
 #include <fcntl.h>
@@ -20,19 +21,12 @@ namespace {
 using Handle = HANDLE;
 const Handle kNoHandle = INVALID_HANDLE_VALUE;
 
-std::string systemMessage(DWORD error)
+// The system's error in the words the POSIX code uses ("No such file or
+// directory"), where the standard library maps it to one.
+std::string lastError()
 {
-    char* text = nullptr;
-    const DWORD length = ::FormatMessageA(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error,
-        0, reinterpret_cast<LPSTR>(&text), 0, nullptr);
-    std::string message = length > 0 && text != nullptr ? std::string(text, length) : "error " + std::to_string(error);
-    ::LocalFree(text);
-    while (!message.empty() && (message.back() == '\n' || message.back() == '\r' || message.back() == '.'))
-        message.pop_back();
-    return message;
+    return std::system_category().default_error_condition(static_cast<int>(::GetLastError())).message();
 }
-std::string lastError() { return systemMessage(::GetLastError()); }
 
 bool isLink(Handle file)
 {

@@ -36,19 +36,6 @@ struct LoadResult {
 
 #if defined(_WIN32)
 
-std::string systemMessage(DWORD error)
-{
-    char* text = nullptr;
-    const DWORD length = ::FormatMessageA(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-        nullptr, error, 0, reinterpret_cast<char*>(&text), 0, nullptr);
-    std::string message = length > 0 && text != nullptr ? std::string(text, length) : std::string();
-    ::LocalFree(text);
-    while (!message.empty() && (message.back() == '\n' || message.back() == '\r' || message.back() == ' '))
-        message.pop_back();
-    return message.empty() ? "system error " + std::to_string(error) : message;
-}
-
 LoadResult loadLibrary(const std::string& path)
 {
     // The libraries the engine needs are looked for in its own folder first;
@@ -63,7 +50,7 @@ LoadResult loadLibrary(const std::string& path)
     result.handle = reinterpret_cast<void*>(module);
     if (module != nullptr)
         return result;
-    result.message = systemMessage(error);
+    result.message = std::system_category().message(static_cast<int>(error));
     if (error == ERROR_MOD_NOT_FOUND)
         result.failure = LoadFailure::NotFound;
     else if (error == ERROR_PROC_NOT_FOUND || error == ERROR_DLL_INIT_FAILED)

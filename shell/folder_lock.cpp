@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <system_error>
 
 #if defined(_WIN32)
 #include <windows.h>
@@ -35,17 +36,11 @@ TFolderLock::TAttempt TFolderLock::Acquire(const std::string& folder)
 #if defined(_WIN32)
 
 namespace {
+// The system's error as the same text the POSIX code gives ("No such file or
+// directory"), where the standard library maps it to one.
 std::string windowsErrorText(DWORD error)
 {
-    char* buffer = nullptr;
-    const DWORD length = ::FormatMessageA(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-        error, 0, reinterpret_cast<LPSTR>(&buffer), 0, nullptr);
-    std::string text = length > 0 && buffer != nullptr ? std::string(buffer, length) : "error " + std::to_string(error);
-    ::LocalFree(buffer);
-    while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == '.'))
-        text.pop_back();
-    return text;
+    return std::system_category().default_error_condition(static_cast<int>(error)).message();
 }
 } // namespace
 

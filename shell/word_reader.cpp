@@ -54,8 +54,15 @@ std::string readWholeFile(const std::string& fileName)
 {
     errno = 0;
     std::unique_ptr<std::FILE, FileCloser> file(std::fopen(fileName.c_str(), "rb"));
-    if (!file)
-        throw EInOutError(fileErrorMessage("Cannot open file", fileName, errno));
+    if (!file) {
+        // Windows refuses to open a folder at all ("Permission denied"); say
+        // what POSIX says when its read of the folder fails.
+        const int openError = errno;
+        std::error_code ec;
+        if (std::filesystem::is_directory(fileName, ec))
+            throw EInOutError(fileErrorMessage("Cannot read file", fileName, EISDIR));
+        throw EInOutError(fileErrorMessage("Cannot open file", fileName, openError));
+    }
     std::string content;
     // Room for the whole file at once when it tells its size (a plot-data
     // file runs to megabytes).
