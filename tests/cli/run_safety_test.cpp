@@ -245,6 +245,8 @@ protected:
 
 TEST_F(FullDisk, RunAndPlotSayTheyCouldNotWriteAndKeepThePreviousImage)
 {
+    if (!DRAVIK_CLI_GRAPHS)
+        GTEST_SKIP() << "the graph commands are built only with Qt";
     writeFile(dir_ / "job.dkd", exampleText("example"));
     // The outputs of the program go to files outside the full file system.
     const fs::path outside = dir_.parent_path();

@@ -7,8 +7,6 @@
 #include <cstring>
 #include <filesystem>
 
-#include <unistd.h>
-
 #include "tests/test_files.h"
 
 namespace dravik {
@@ -40,6 +38,8 @@ TEST(ReplaceFile, NewAndExistingFilesAndLinksInTheirPlace)
     EXPECT_EQ(namesIn(dir), std::vector<std::string>{"graph.png"});
 
     // A run's file: a planted link is replaced, its target keeps its bytes.
+    if (!test::symlinksAvailable())
+        GTEST_SKIP() << test::kNoSymlinksReason;
     writeFile(dir / "elsewhere.txt", "not yours\n");
     const fs::path planted = dir / "names.dat";
     fs::create_symlink(dir / "elsewhere.txt", planted);
@@ -68,14 +68,14 @@ TEST(ReplaceFile, AFailureLeavesThePreviousFileAndNoTemporary)
         fs::path path;
         const char* action;
         int error;
-        bool rootMayWrite;  // the system lets the superuser write it in place
+        bool rootMayWrite;  // the system lets the superuser write it in place (see readOnlyFilesRefuseWrites)
     } cases[] = {
         {"read-only file", dir / "read-only.png", "Cannot create file", EACCES, true},
         {"a folder in the way", dir / "folder.png", "Cannot create file", EISDIR, false},
         {"missing folder", dir / "missing" / "a.png", "Cannot create file", ENOENT, false},
     };
     for (const auto& c : cases) {
-        if (c.rootMayWrite && ::geteuid() == 0)
+        if (c.rootMayWrite && !test::readOnlyFilesRefuseWrites())
             continue;
         const auto failed = ReplaceFileContent(c.path.string(), "new", TLinkAtTarget::ReplaceLink);
         ASSERT_TRUE(failed) << c.what;
@@ -84,7 +84,7 @@ TEST(ReplaceFile, AFailureLeavesThePreviousFileAndNoTemporary)
         EXPECT_EQ(failed->Message(c.path.string()),
                   std::string(c.action) + " \"" + c.path.string() + "\": " + std::strerror(c.error)) << c.what;
     }
-    if (::geteuid() != 0) {
+    if (test::readOnlyFilesRefuseWrites()) {
         EXPECT_EQ(readFile(dir / "read-only.png"), "old picture");
     }
     EXPECT_TRUE(fs::is_directory(dir / "folder.png"));

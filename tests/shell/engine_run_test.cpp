@@ -40,7 +40,11 @@ TEST(EngineRunFiles, ResultFilesAreNamedAfterTheDataFile)
         EXPECT_EQ(files.Plot, c.plot);
         EXPECT_EQ(files.Notes, c.notes);
     }
+#if defined(_WIN32)
+    EXPECT_EQ(EngineLibraryPath("C:\\Dravik\\bin"), std::string("C:\\Dravik\\bin\\") + kEngineLibraryFileName);
+#else
     EXPECT_EQ(EngineLibraryPath("/opt/dravik/bin"), std::string("/opt/dravik/bin/") + kEngineLibraryFileName);
+#endif
 }
 
 TEST(EngineRunFiles, PathsTheFileListCannotCarryOrThatTheRunWouldOverwriteAreRefused)
@@ -88,7 +92,14 @@ TEST(EngineRunFiles, NamesFileHoldsSixLinesAndReplacesAnOlderListOrALinkInItsPla
     ASSERT_TRUE(WriteNamesFile(names.string(), RunFilesFor("/jobs/pier 7.dkd")));
     EXPECT_EQ(readFile(names), expected);
 
+    std::string why;
+    EXPECT_FALSE(WriteNamesFile((dir / "missing-directory" / "names.dat").string(), RunFilesFor("/jobs/a.dkd"), &why));
+    EXPECT_EQ(why.rfind("Cannot create file \"" + (dir / "missing-directory" / "names.dat").string() + "\": ", 0), 0u)
+        << why;
+
     // A link planted under the list's name is replaced, its target untouched.
+    if (!test::symlinksAvailable())
+        GTEST_SKIP() << test::kNoSymlinksReason;
     fs::remove(names);
     writeFile(dir / "precious.txt", "keep me\n");
     fs::create_symlink(dir / "precious.txt", names);
@@ -96,11 +107,6 @@ TEST(EngineRunFiles, NamesFileHoldsSixLinesAndReplacesAnOlderListOrALinkInItsPla
     EXPECT_FALSE(fs::is_symlink(names));
     EXPECT_EQ(readFile(names), expected);
     EXPECT_EQ(readFile(dir / "precious.txt"), "keep me\n");
-
-    std::string why;
-    EXPECT_FALSE(WriteNamesFile((dir / "missing-directory" / "names.dat").string(), RunFilesFor("/jobs/a.dkd"), &why));
-    EXPECT_EQ(why.rfind("Cannot create file \"" + (dir / "missing-directory" / "names.dat").string() + "\": ", 0), 0u)
-        << why;
 }
 
 TEST(EngineRun, WithoutTheEngineLibraryNothingRunsAndTheFileListIsGone)
@@ -115,12 +121,14 @@ TEST(EngineRun, WithoutTheEngineLibraryNothingRunsAndTheFileListIsGone)
         EXPECT_EQ(outcome.Status, TRunStatus::EngineUnavailable);
         EXPECT_EQ(outcome.Detail.rfind(EngineLibraryPath((dir / "no-engine-here").string()) + ": ", 0), 0u)
             << outcome.Detail;
-        EXPECT_EQ(fs::current_path(), dir);
+        EXPECT_TRUE(fs::equivalent(fs::current_path(), dir)) << fs::current_path();
         EXPECT_FALSE(fs::exists(dir / kNamesFileName));
     }
     fs::current_path(saved);
     EXPECT_FALSE(fs::exists(dir / "pier.dko"));
-    EXPECT_FALSE(fs::exists(dir / kRunLockFileName));
+#if !defined(_WIN32)
+    EXPECT_FALSE(fs::exists(dir / kRunLockFileName));  // on Windows it stays, unlocked (folder_lock.h)
+#endif
 }
 
 } // namespace

@@ -15,6 +15,14 @@ namespace fs = std::filesystem;
 using Attempt = TFolderLock::TAttempt;
 using test::scratchFolder;
 
+// On Windows the lock file stays in the folder, unlocked, after a run
+// (LockFileEx locks a file that stays; see folder_lock.h).
+#if defined(_WIN32)
+constexpr bool kLockFileStays = true;
+#else
+constexpr bool kLockFileStays = false;
+#endif
+
 TEST(FolderLock, OneHolderPerFolderAndFoldersDoNotMeet)
 {
     const fs::path dir = scratchFolder("shell");
@@ -31,7 +39,7 @@ TEST(FolderLock, OneHolderPerFolderAndFoldersDoNotMeet)
 
     first.Release();
     // The lock file goes with the run that held it.
-    EXPECT_FALSE(fs::exists(dir / "a" / kRunLockFileName));
+    EXPECT_EQ(fs::exists(dir / "a" / kRunLockFileName), kLockFileStays);
     EXPECT_EQ(second.TryAcquire((dir / "a").string()), Attempt::Acquired);
     EXPECT_EQ(first.TryAcquire((dir / "a").string()), Attempt::Busy);
 }
@@ -62,6 +70,8 @@ TEST(FolderLock, AFolderWithoutWriteAccessOrALinkAsLockFileFailsWithTheReason)
     EXPECT_EQ(lock.LockPath(), (dir / "missing" / kRunLockFileName).string());
     EXPECT_EQ(lock.Error(), "No such file or directory");
 
+    if (!test::symlinksAvailable())
+        GTEST_SKIP() << test::kNoSymlinksReason;
     test::writeFile(dir / "target", "keep\n");
     fs::create_symlink(dir / "target", dir / kRunLockFileName);
     EXPECT_EQ(lock.TryAcquire(dir.string()), Attempt::Failed);

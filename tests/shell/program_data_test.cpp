@@ -16,7 +16,9 @@
 #include <string>
 #include <vector>
 
+#if !defined(_WIN32)
 #include <sys/resource.h>
+#endif
 
 #include "tests/test_files.h"
 
@@ -460,6 +462,8 @@ TEST_F(ProgramData, SavingReplacesTheFileAndLeavesNothingBehind)
     const fs::path dir = testDirectory();
     const fs::path file = dir / "job.dkd";
     writeFile(file, "old content\r\n");
+    if (!test::symlinksAvailable())
+        GTEST_SKIP() << test::kNoSymlinksReason;
     fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     fs::create_symlink(file, dir / "link.dkd");
 
@@ -547,6 +551,9 @@ TEST_F(ProgramData, AWriteFailingHalfWayLeavesTheOldFileWhole)
         setLayer(tables, row, kSoilClay, 10.0L * (row + 1));
     ASSERT_GT(p.FileText().size(), 512u);
 
+#if defined(_WIN32)
+    GTEST_SKIP() << "Windows has no file size limit per process to make a write fail half-way";
+#else
     rlimit saved{};
     getrlimit(RLIMIT_FSIZE, &saved);
     const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
@@ -565,6 +572,7 @@ TEST_F(ProgramData, AWriteFailingHalfWayLeavesTheOldFileWhole)
     EXPECT_EQ("Cannot write file \"" + file.string() + "\": File too large", message);
     EXPECT_EQ(old, readFile(file));
     EXPECT_EQ(1, std::distance(fs::directory_iterator(dir), fs::directory_iterator()));
+#endif
 }
 
 // ---------------------------------------------------------------- reading
