@@ -3,7 +3,9 @@
 // data file (the folder on "Path to file locations" and the date and time).
 #pragma once
 
+#if !defined(_WIN32)
 #include <sys/wait.h>
+#endif
 
 #include <chrono>
 #include <cstdlib>
@@ -50,33 +52,49 @@ bool eventually(Condition condition)
     return false;
 }
 
+// A path as one word of the command line: in single quotes for the POSIX
+// shell, in double quotes for the Windows command interpreter (where a path
+// can hold no double quote).
 inline std::string shellQuoted(const std::filesystem::path& p)
 {
+#if defined(_WIN32)
+    return "\"" + p.string() + "\"";
+#else
     std::string quoted = "'";
     for (char c : p.string())
         quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
     return quoted + "'";
+#endif
 }
 
 struct ProgramResult {
-    int exitCode = -1;  // -1: ended by a signal
+    int exitCode = -1;  // -1: ended by a signal (POSIX)
     std::string out;
     std::string err;
 };
 
 // Runs the program with `arguments` (already quoted for the shell) in
 // `workDir`, capturing both outputs in files beside it named after `tag`.
+// `environment` is one NAME=VALUE setting for the program, or empty.
 inline ProgramResult runProgram(const std::filesystem::path& program, const std::string& arguments,
                                 const std::filesystem::path& workDir, const std::string& environment = "",
                                 const std::string& tag = "")
 {
     const std::filesystem::path outFile = workDir / (".stdout" + tag + ".txt");
     const std::filesystem::path errFile = workDir / (".stderr" + tag + ".txt");
+    ProgramResult result;
+#if defined(_WIN32)
+    std::string command = "cd /d " + shellQuoted(workDir) + " && ";
+    if (!environment.empty())
+        command += "set \"" + environment + "\" && ";
+    command += shellQuoted(program) + " " + arguments + " >" + shellQuoted(outFile) + " 2>" + shellQuoted(errFile);
+    result.exitCode = std::system(command.c_str());
+#else
     const std::string command = "cd " + shellQuoted(workDir) + " && " + environment + " " + shellQuoted(program)
                               + " " + arguments + " >" + shellQuoted(outFile) + " 2>" + shellQuoted(errFile);
     const int status = std::system(command.c_str());
-    ProgramResult result;
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+#endif
     result.out = readFile(outFile);
     result.err = readFile(errFile);
     std::filesystem::remove(outFile);
