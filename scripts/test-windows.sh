@@ -51,9 +51,14 @@ unset DISPLAY WAYLAND_DISPLAY
 wine=$(command -v wine64 || echo /usr/lib/wine/wine64)
 wineserver=$(command -v wineserver64 || command -v wineserver || echo /usr/lib/wine/wineserver64)
 echo "== starting Wine"
-"$wineserver" -p </dev/null >/dev/null 2>&1
+mkdir -p "$WINEPREFIX"
 trap '"$wineserver" -k </dev/null >/dev/null 2>&1 || true' EXIT
-"$wine" wineboot --init </dev/null >"$out/wineboot.log" 2>&1
+# (A server left running for this prefix by an earlier step is used as it is.)
+"$wineserver" -p </dev/null >/dev/null 2>&1 || true
+# (wineboot also says that the 32-bit half of Wine is missing: not needed.)
+if ! "$wine" wineboot --init </dev/null >"$out/wineboot.log" 2>&1 || [ ! -d "$WINEPREFIX/drive_c/windows" ]; then
+  echo "Wine could not prepare its prefix:"; cat "$out/wineboot.log"; exit 1
+fi
 
 echo "== tests under Wine"
 cd "$out/build"
@@ -62,8 +67,8 @@ ctest -V -j"$jobs" --timeout 600 </dev/null >"$out/ctest.log" 2>&1 && status=0 |
 # and failed; then CTest's.
 log=$out/ctest.log
 ctest -N | sed -n 's/^ *Test *#\([0-9]*\): \(.*\)$/\1 \2/p' | while read -r n name; do
-  summary=$(grep -E "^$n: \[  (PASSED|SKIPPED|FAILED) +\] [0-9]+ test" "$log" | sed "s/^$n: //" | tr -s ' ' | paste -sd' ')
-  [ -n "$summary" ] || summary=$(grep -E "^$n: " "$log" | tail -1 | sed "s/^$n: //")
+  summary=$(grep -E "^$n: \[  (PASSED|SKIPPED|FAILED) +\] [0-9]+ test" "$log" | sed "s/^$n: //" | tr -s ' ' | paste -sd' ' || true)
+  [ -n "$summary" ] || summary=$(grep -E "^$n: " "$log" | tail -1 | sed "s/^$n: //" || true)
   echo "   $name: $summary"
   grep -E -A1 "^$n: .*: Skipped$" "$log" | grep -vE 'Skipped$|^--$' | sed "s/^$n: /      skipped: /" || true
 done

@@ -51,7 +51,7 @@ LoadResult loadLibrary(const std::string& path)
     if (module != nullptr)
         return result;
     result.message = std::system_category().message(static_cast<int>(error));
-    if (error == ERROR_MOD_NOT_FOUND)
+    if (error == ERROR_MOD_NOT_FOUND || error == ERROR_DLL_NOT_FOUND)
         result.failure = LoadFailure::NotFound;
     else if (error == ERROR_PROC_NOT_FOUND || error == ERROR_DLL_INIT_FAILED)
         result.failure = LoadFailure::InitFailed;

@@ -22,6 +22,14 @@ namespace dravik {
 
 // The lock file's name in the run's folder.
 inline constexpr const char* kRunLockFileName = ".dravik-run.lock";
+// Whether the lock file stays in the folder, unlocked, after a run: so on
+// Windows, where the file LockFileEx locks cannot go while a waiting run has
+// it open; elsewhere it is removed on release.
+#if defined(_WIN32)
+inline constexpr bool kRunLockFileStays = true;
+#else
+inline constexpr bool kRunLockFileStays = false;
+#endif
 
 class TFolderLock {
 public:

@@ -1,8 +1,6 @@
 // `dravik convert`, run as the real program.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -10,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/cli/run_files.h"
 #include "tests/test_files.h"
 
 namespace fs = std::filesystem;
@@ -27,12 +26,7 @@ std::string crlf(const std::vector<std::string>& lines)
     return text;
 }
 
-std::string quoted(const std::string& arg) { return "'" + arg + "'"; }
-
-struct Result {
-    int exitCode;
-    std::string out, err;
-};
+using Result = dravik::test::ProgramResult;
 
 fs::path testDirectory()
 {
@@ -45,12 +39,10 @@ fs::path testDirectory()
 
 Result convert(const fs::path& dir, const std::vector<std::string>& args)
 {
-    std::string command = quoted(std::string(DRAVIK_BIN_DIR) + "/dravik") + " convert";
+    std::string arguments = "convert";
     for (const std::string& arg : args)
-        command += " " + quoted(arg);
-    command += " >" + quoted((dir / "stdout.txt").string()) + " 2>" + quoted((dir / "stderr.txt").string());
-    const int status = std::system(command.c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, readFile(dir / "stdout.txt"), readFile(dir / "stderr.txt")};
+        arguments += " " + dravik::test::shellQuoted(arg);
+    return dravik::test::runProgram(fs::path(DRAVIK_BIN_DIR) / "dravik", arguments, dir);
 }
 
 const std::vector<std::string> kExample = {"Example project",

@@ -8,7 +8,6 @@
 // resistance of a row is averaged over the four feet below the tip.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -17,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/cli/run_files.h"
 #include "tests/test_files.h"
 
 namespace fs = std::filesystem;
@@ -42,17 +42,15 @@ struct ExampleCase {
     std::vector<const char*> absentLines;   // must not appear in the report
 };
 
-// Copies the example into its own folder, runs it and returns the exit code.
-int runExample(const std::string& file, fs::path& folder)
+// Copies the example into its own folder and runs it.
+dravik::test::ProgramResult runExample(const std::string& file, fs::path& folder)
 {
     folder = fs::path(DRAVIK_TEST_TMP_DIR) / "cli" / ("example." + file);
     fs::remove_all(folder);
     fs::create_directories(folder);
     fs::copy_file(fs::path(DRAVIK_EXAMPLES_DIR) / file, folder / file);
-    const std::string command = "cd '" + folder.string() + "' && '" + (fs::path(DRAVIK_BIN_DIR) / "dravik").string() +
-                                "' run '" + file + "' >stdout.txt 2>stderr.txt";
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return dravik::test::runProgram(fs::path(DRAVIK_BIN_DIR) / "dravik", "run " + dravik::test::shellQuoted(file),
+                                    folder);
 }
 
 class ExampleProject : public ::testing::TestWithParam<ExampleCase> {};
@@ -61,7 +59,8 @@ TEST_P(ExampleProject, ReportAndPlotDataCarryTheHandWorkedNumbers)
 {
     const ExampleCase& c = GetParam();
     fs::path folder;
-    ASSERT_EQ(0, runExample(c.file, folder)) << readFile(folder / "stderr.txt");
+    const dravik::test::ProgramResult run = runExample(c.file, folder);
+    ASSERT_EQ(0, run.exitCode) << run.err;
     const fs::path stem = folder / fs::path(c.file).stem();
     const auto report = splitLines(readFile(fs::path(stem).replace_extension(".dko")));
     const auto plot = splitLines(readFile(fs::path(stem).replace_extension(".dkp")));

@@ -11,9 +11,9 @@
 #include <regex>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
+#include "tests/cli/run_files.h"
 #include "tests/test_files.h"
 
 namespace fs = std::filesystem;
@@ -52,10 +52,8 @@ ExampleRun runExample(const fs::path& example, const std::string& suite)
     fs::create_directories(run.dir);
     run.data = run.dir / example.filename();
     fs::copy_file(example, run.data);
-    const std::string command = "\"" + (fs::path(DRAVIK_BIN_DIR) / "dravik").string() + "\" run \"" +
-                                run.data.string() + "\" > \"" + (run.dir / "stdout.txt").string() + "\" 2>&1";
-    const int status = std::system(command.c_str());
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.exitCode = dravik::test::runProgram(fs::path(DRAVIK_BIN_DIR) / "dravik",
+                                            "run " + dravik::test::shellQuoted(run.data), run.dir).exitCode;
     return run;
 }
 

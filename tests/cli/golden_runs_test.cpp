@@ -15,7 +15,6 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <sys/wait.h>
 
 #include "tests/cli/golden_runs.h"
 #include "tests/cli/run_files.h"
@@ -39,24 +38,23 @@ TEST_P(GoldenRuns, EveryFileOfTheRunMatchesItsGoldenCopy)
     const fs::path data = dir / (stem + ".dkd");
     fs::copy_file(fs::path(DRAVIK_EXAMPLES_DIR) / (stem + ".dkd"), data);
 
-    const std::string command = "cd \"" + dir.string() + "\" && \"" + (fs::path(DRAVIK_BIN_DIR) / "dravik").string()
-                              + "\" run \"" + data.filename().string() + "\" > stdout.txt 2>&1";
-    const int status = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(status)) << "the run did not end normally";
+    const int exitCode = dravik::test::runProgram(fs::path(DRAVIK_BIN_DIR) / "dravik",
+                                                  "run " + dravik::test::shellQuoted(data.filename()), dir).exitCode;
+    ASSERT_NE(exitCode, -1) << "the run did not end normally";
 
     const fs::path goldenDir = dravik::test::goldenRunsRoot() / stem;
     const bool update = std::getenv("DRAVIK_UPDATE_GOLDEN") && std::string(std::getenv("DRAVIK_UPDATE_GOLDEN")) == "1";
     if (update) {
         fs::remove_all(goldenDir);
         fs::create_directories(goldenDir);
-        std::ofstream(goldenDir / "exit-code.txt", std::ios::binary) << WEXITSTATUS(status) << "\n";
+        std::ofstream(goldenDir / "exit-code.txt", std::ios::binary) << exitCode << "\n";
         for (const std::string& name : dravik::test::goldenRunFileNames(stem))
             if (fs::exists(dir / name))
                 std::ofstream(goldenDir / name, std::ios::binary) << maskedRunFile(readFile(dir / name));
         return;
     }
     ASSERT_TRUE(fs::is_directory(goldenDir)) << "no golden files for " << stem << ": run scripts/update-golden.sh";
-    EXPECT_EQ(readFile(goldenDir / "exit-code.txt"), std::to_string(WEXITSTATUS(status)) + "\n")
+    EXPECT_EQ(readFile(goldenDir / "exit-code.txt"), std::to_string(exitCode) + "\n")
         << "exit code of the run";
     dravik::test::expectRunMatchesGolden(dir, stem);
 }

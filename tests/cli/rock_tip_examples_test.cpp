@@ -11,8 +11,9 @@
 #include <regex>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
+
+#include "tests/cli/run_files.h"
 
 namespace fs = std::filesystem;
 
@@ -44,10 +45,8 @@ ProjectRun runProject(const std::string& folder, const std::string& fileName, co
         std::ofstream out(run.data, std::ios::binary);
         out << dataText;
     }
-    const std::string command = "\"" + (fs::path(DRAVIK_BIN_DIR) / "dravik").string() + "\" run \"" +
-                                run.data.string() + "\" > \"" + (dir / "stdout.txt").string() + "\" 2>&1";
-    const int status = std::system(command.c_str());
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.exitCode = dravik::test::runProgram(fs::path(DRAVIK_BIN_DIR) / "dravik",
+                                            "run " + dravik::test::shellQuoted(run.data), dir).exitCode;
     run.report = readText(fs::path(run.data).replace_extension(".dko"));
     run.notes = readText(fs::path(run.data).replace_extension(".dkr"));
     run.plot = readText(fs::path(run.data).replace_extension(".dkp"));

@@ -1,9 +1,8 @@
 // The `dravik run` command and the engine library, run as real programs.
 #include "shell/dynamic_library.h"
+#include "shell/engine_run.h"
 
 #include <gtest/gtest.h>
-
-#include <sys/wait.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -27,8 +26,8 @@ using dravik::test::runProgram;
 using dravik::test::splitLines;
 
 const fs::path kBinDir = DRAVIK_BIN_DIR;
-const fs::path kProgram = kBinDir / "dravik";
-const fs::path kEngine = kBinDir / "Dravik2012_DLL.so";
+const fs::path kProgram = dravik::test::programFile(kBinDir, "dravik");
+const fs::path kEngine = kBinDir / dravik::kEngineLibraryFileName;
 
 fs::path scratchFolder(const std::string& suffix = "")
 {
@@ -132,9 +131,9 @@ TEST(RunCommand, MissingEngineLibraryIsReportedWithoutARun)
 {
     const fs::path dir = scratchFolder();
     fs::create_directories(dir / "bin");
-    fs::copy_file(kProgram, dir / "bin" / "dravik");
+    fs::copy_file(kProgram, dir / "bin" / kProgram.filename());
     copyExample("example.dkd", dir);
-    const ProgramResult run = runProgram(dir / "bin" / "dravik", "run example.dkd", dir);
+    const ProgramResult run = runProgram(dir / "bin" / kProgram.filename(), "run example.dkd", dir);
     EXPECT_EQ(run.exitCode, 69);
     EXPECT_EQ(run.err.substr(0, run.err.find('\n')), "Attempt to initialize DLL failed") << run.err;
     EXPECT_EQ(run.out, "");

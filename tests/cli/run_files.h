@@ -67,6 +67,16 @@ inline std::string shellQuoted(const std::filesystem::path& p)
 #endif
 }
 
+// A program of the build by its name, as a file: with ".exe" on Windows.
+inline std::filesystem::path programFile(const std::filesystem::path& dir, const std::string& name)
+{
+#if defined(_WIN32)
+    return dir / (name + ".exe");
+#else
+    return dir / name;
+#endif
+}
+
 struct ProgramResult {
     int exitCode = -1;  // -1: ended by a signal (POSIX)
     std::string out;
@@ -97,6 +107,12 @@ inline ProgramResult runProgram(const std::filesystem::path& program, const std:
 #endif
     result.out = readFile(outFile);
     result.err = readFile(errFile);
+#if defined(_WIN32)
+    // Console output of a Windows program ends its lines with CR LF.
+    for (std::string* text : {&result.out, &result.err})
+        for (auto cr = text->find("\r\n"); cr != std::string::npos; cr = text->find("\r\n", cr))
+            text->erase(cr, 1);
+#endif
     std::filesystem::remove(outFile);
     std::filesystem::remove(errFile);
     return result;

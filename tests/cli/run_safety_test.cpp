@@ -5,11 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#if !defined(_WIN32)
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <array>
 #include <chrono>
@@ -36,61 +38,26 @@ using dravik::test::runProgram;
 using dravik::test::shellQuoted;
 using dravik::test::writeFile;
 
-const fs::path kProgram = fs::path(DRAVIK_BIN_DIR) / "dravik";
+const fs::path kProgram = dravik::test::programFile(DRAVIK_BIN_DIR, "dravik");
 
-TEST(RunFileNames, RefusedNamesAndPlantedLinksLoseNothing)
+// A data file named in the folder of a run, the files around it, and what
+// the run must do and leave.
+struct FileNameCase {
+    const char* what;
+    std::string dataName;                       // the argument of dravik run
+    std::map<std::string, std::string> before;  // files in the folder before the run
+    std::map<std::string, std::string> links;   // links in the folder: name -> target
+    std::vector<std::string> folders;           // folders in the way of the run's files
+    int exitCode;
+    std::string messageStart;                   // of standard error
+    std::vector<std::string> absentAfter;
+};
+
+// Runs every case in a folder of its own: nothing that was there before may
+// change, and the files the case names must not exist afterwards.
+void expectNothingLost(const std::vector<FileNameCase>& cases)
 {
-    const std::string example = exampleText("example");
-    const std::string lineBreakRefusal = "dravik run: The path of the data file holds a line break";
-    const std::string blankRefusal = "dravik run: The name of the data file ends in a blank";
-    struct Case {
-        const char* what;
-        std::string dataName;                       // the argument of dravik run
-        std::map<std::string, std::string> before;  // files in the folder before the run
-        std::map<std::string, std::string> links;   // links in the folder: name -> target
-        std::vector<std::string> folders;           // folders in the way of the run's files
-        int exitCode;
-        std::string messageStart;                   // of standard error
-        std::vector<std::string> absentAfter;
-    };
-    const std::vector<Case> cases = {
-        {"data file named names.dat", "names.dat", {{"names.dat", example}}, {}, {}, 64,
-         "dravik run: The data file cannot be named names.dat: the run writes its file list under that name.",
-         {"names.dko", "names.dkp", "names.dkr", "TZDATA.DAT"}},
-        {"data file named TZDATA.DAT", "TZDATA.DAT", {{"TZDATA.DAT", example}}, {}, {}, 64,
-         "dravik run: The data file cannot be named TZDATA.DAT: the run writes its t-z curves under that name.",
-         {"TZDATA.dko", "names.dat"}},
-        {"data file named like its report", "p.dko", {{"p.dko", example}}, {}, {}, 64,
-         "dravik run: The data file cannot be named p.dko: the run writes its report under that name.",
-         {"p.dkp", "p.dkr", "names.dat"}},
-        {"data file named like its plot data", "p.dkp", {{"p.dkp", example}}, {}, {}, 64,
-         "dravik run: The data file cannot be named p.dkp", {"p.dko", "p.dkr", "names.dat"}},
-        {"data file named like its run notes", "p.DKR", {{"p.DKR", example}}, {}, {}, 64,
-         "dravik run: The data file cannot be named p.DKR", {"p.dko", "p.dkp", "names.dat"}},
-        // The lines of names.dat would shift: "7.dkd" would become the report.
-        {"line break in the name", "pier\n7.dkd", {{"pier\n7.dkd", example}, {"7.dkd", "sibling\n"}}, {}, {}, 64,
-         lineBreakRefusal, {"pier\n7.dko", "names.dat", "7.dko"}},
-        // The engine would trim the blank and analyse the sibling.
-        {"blank at the end of the name", "pier.dkd ", {{"pier.dkd ", example}, {"pier.dkd", "sibling\n"}}, {}, {}, 64,
-         blankRefusal, {"pier.dko", "names.dat"}},
-        // Links planted under the names of the run's files are replaced, and
-        // the files they point at keep their bytes.
-        {"links planted as names.dat and TZDATA.DAT", "job.dkd", {{"job.dkd", example}, {"victim", "precious\n"}},
-         {{"names.dat", "victim"}, {"TZDATA.DAT", "victim"}}, {}, 0, "", {"names.dat", ".dravik-run.lock"}},
-        {"link planted as the report", "job.dkd", {{"job.dkd", example}, {"victim", "precious\n"}},
-         {{"job.dko", "victim"}}, {}, 0, "", {"names.dat"}},
-        // An output the run cannot write: the engine gives up before it
-        // empties any of the others.
-        {"a folder in place of the plot data", "job.dkd", {{"job.dkd", example}, {"job.dko", "old report\n"}}, {},
-         {"job.dkp"}, 9, "Dravik2012_DLL: cannot create ", {"job.dkr", "names.dat", "TZDATA.DAT"}},
-        {"a folder in place of the run notes", "job.dkd",
-         {{"job.dkd", example}, {"job.dko", "old report\n"}, {"job.dkp", "old plot\n"}}, {}, {"job.dkr"}, 9,
-         "Dravik2012_DLL: cannot create ", {"names.dat", "TZDATA.DAT"}},
-        // The t-z curves cannot be written: the run says so and fails.
-        {"a folder in place of TZDATA.DAT", "job.dkd", {{"job.dkd", example}}, {}, {"TZDATA.DAT"}, 9,
-         "Dravik2012_DLL: writing ", {"names.dat"}},
-    };
-    for (const Case& c : cases) {
+    for (const FileNameCase& c : cases) {
         SCOPED_TRACE(c.what);
         const fs::path dir = dravik::test::scratchFolder("cli", "-" + std::to_string(&c - cases.data()));
         for (const auto& [name, bytes] : c.before)
@@ -110,6 +77,67 @@ TEST(RunFileNames, RefusedNamesAndPlantedLinksLoseNothing)
         for (const auto& [name, target] : c.links)
             EXPECT_FALSE(fs::is_symlink(dir / name)) << name << " still a link";
     }
+}
+
+TEST(RunFileNames, NamesTheRunWouldOverwriteAndOutputsItCannotWriteLoseNothing)
+{
+    const std::string example = exampleText("example");
+    expectNothingLost({
+        {"data file named names.dat", "names.dat", {{"names.dat", example}}, {}, {}, 64,
+         "dravik run: The data file cannot be named names.dat: the run writes its file list under that name.",
+         {"names.dko", "names.dkp", "names.dkr", "TZDATA.DAT"}},
+        {"data file named TZDATA.DAT", "TZDATA.DAT", {{"TZDATA.DAT", example}}, {}, {}, 64,
+         "dravik run: The data file cannot be named TZDATA.DAT: the run writes its t-z curves under that name.",
+         {"TZDATA.dko", "names.dat"}},
+        {"data file named like its report", "p.dko", {{"p.dko", example}}, {}, {}, 64,
+         "dravik run: The data file cannot be named p.dko: the run writes its report under that name.",
+         {"p.dkp", "p.dkr", "names.dat"}},
+        {"data file named like its plot data", "p.dkp", {{"p.dkp", example}}, {}, {}, 64,
+         "dravik run: The data file cannot be named p.dkp", {"p.dko", "p.dkr", "names.dat"}},
+        {"data file named like its run notes", "p.DKR", {{"p.DKR", example}}, {}, {}, 64,
+         "dravik run: The data file cannot be named p.DKR", {"p.dko", "p.dkp", "names.dat"}},
+        // An output the run cannot write: the engine gives up before it
+        // empties any of the others.
+        {"a folder in place of the plot data", "job.dkd", {{"job.dkd", example}, {"job.dko", "old report\n"}}, {},
+         {"job.dkp"}, 9, "Dravik2012_DLL: cannot create ", {"job.dkr", "names.dat", "TZDATA.DAT"}},
+        {"a folder in place of the run notes", "job.dkd",
+         {{"job.dkd", example}, {"job.dko", "old report\n"}, {"job.dkp", "old plot\n"}}, {}, {"job.dkr"}, 9,
+         "Dravik2012_DLL: cannot create ", {"names.dat", "TZDATA.DAT"}},
+        // The t-z curves cannot be written: the run says so and fails.
+        {"a folder in place of TZDATA.DAT", "job.dkd", {{"job.dkd", example}}, {}, {"TZDATA.DAT"}, 9,
+         "Dravik2012_DLL: writing ", {"names.dat"}},
+    });
+}
+
+TEST(RunFileNames, NamesTheFileListCannotCarryAreRefused)
+{
+#if defined(_WIN32)
+    GTEST_SKIP() << "Windows file names hold no line break and lose a trailing blank";
+#endif
+    const std::string example = exampleText("example");
+    const std::string lineBreakRefusal = "dravik run: The path of the data file holds a line break";
+    const std::string blankRefusal = "dravik run: The name of the data file ends in a blank";
+    expectNothingLost({
+        // The lines of names.dat would shift: "7.dkd" would become the report.
+        {"line break in the name", "pier\n7.dkd", {{"pier\n7.dkd", example}, {"7.dkd", "sibling\n"}}, {}, {}, 64,
+         lineBreakRefusal, {"pier\n7.dko", "names.dat", "7.dko"}},
+        // The engine would trim the blank and analyse the sibling.
+        {"blank at the end of the name", "pier.dkd ", {{"pier.dkd ", example}, {"pier.dkd", "sibling\n"}}, {}, {}, 64,
+         blankRefusal, {"pier.dko", "names.dat"}},
+    });
+}
+
+TEST(RunFileNames, LinksPlantedUnderTheRunsFileNamesAreReplacedAndTheirTargetsKept)
+{
+    if (!dravik::test::symlinksAvailable())
+        GTEST_SKIP() << dravik::test::kNoSymlinksReason;
+    const std::string example = exampleText("example");
+    expectNothingLost({
+        {"links planted as names.dat and TZDATA.DAT", "job.dkd", {{"job.dkd", example}, {"victim", "precious\n"}},
+         {{"names.dat", "victim"}, {"TZDATA.DAT", "victim"}}, {}, 0, "", {"names.dat", ".dravik-run.lock"}},
+        {"link planted as the report", "job.dkd", {{"job.dkd", example}, {"victim", "precious\n"}},
+         {{"job.dko", "victim"}}, {}, 0, "", {"names.dat"}},
+    });
 }
 
 TEST(RunFolder, ASecondRunWaitsOrWithNoWaitGivesUp)
@@ -137,7 +165,7 @@ TEST(RunFolder, ASecondRunWaitsOrWithNoWaitGivesUp)
     EXPECT_EQ(waited.err, "dravik run: waiting for another run in " + fs::canonical(dir).string() + " to finish\n");
     EXPECT_TRUE(fs::exists(dir / "job.dko"));
     EXPECT_FALSE(fs::exists(dir / "names.dat"));
-    EXPECT_FALSE(fs::exists(dir / ".dravik-run.lock"));
+    EXPECT_EQ(fs::exists(dir / dravik::kRunLockFileName), dravik::kRunLockFileStays);
 }
 
 // Eight different data files run at once in one folder give the reports,
@@ -156,16 +184,22 @@ TEST(RunFolder, EightParallelRunsInOneFolderMatchSerialRuns)
         serialExit[stem] = runProgram(kProgram, "run " + stem + ".dkd", serial / stem).exitCode;
     }
 
-    std::string together;
-    for (const std::string& stem : stems)
-        together += "(" + shellQuoted(kProgram) + " run " + stem + ".dkd >" + stem + ".out 2>" + stem
-                  + ".err; echo $? >" + stem + ".code) & ";
-    ASSERT_EQ(std::system(("cd " + shellQuoted(shared) + " && { " + together + "wait; }").c_str()), 0);
+    // Eight programs started at once, one from each thread.
+    std::vector<ProgramResult> together(stems.size());
+    {
+        std::vector<std::thread> runs;
+        for (std::size_t k = 0; k < stems.size(); ++k)
+            runs.emplace_back([&, k] {
+                together[k] = runProgram(kProgram, "run " + stems[k] + ".dkd", shared, "", "-" + stems[k]);
+            });
+        for (std::thread& run : runs)
+            run.join();
+    }
 
-    for (const std::string& stem : stems) {
+    for (std::size_t k = 0; k < stems.size(); ++k) {
+        const std::string& stem = stems[k];
         SCOPED_TRACE(stem);
-        EXPECT_EQ(readFile(shared / (stem + ".code")), std::to_string(serialExit[stem]) + "\n")
-            << readFile(shared / (stem + ".err"));
+        EXPECT_EQ(together[k].exitCode, serialExit[stem]) << together[k].err;
         EXPECT_FALSE(readFile(serial / stem / (stem + ".dko")).empty());
         for (const char* extension : {".dko", ".dkp", ".dkr"}) {
             const std::string name = stem + extension;
@@ -174,12 +208,15 @@ TEST(RunFolder, EightParallelRunsInOneFolderMatchSerialRuns)
         }
     }
     EXPECT_FALSE(fs::exists(shared / "names.dat"));
-    EXPECT_FALSE(fs::exists(shared / ".dravik-run.lock"));
+    EXPECT_EQ(fs::exists(shared / dravik::kRunLockFileName), dravik::kRunLockFileStays);
 }
 
 // An interrupt in the middle of a run removes names.dat and the lock file.
 TEST(RunFolder, AnInterruptedRunLeavesNoFileListOrLock)
 {
+#if defined(_WIN32)
+    GTEST_SKIP() << "the run is interrupted through fork, a pipe and SIGTERM, which Windows does not have";
+#else
     const fs::path dir = dravik::test::scratchFolder("cli");
     writeFile(dir / "job.dkd", exampleText("layered_water_table"));
     // The engine's console goes to a small pipe that nobody reads, so the run
@@ -207,6 +244,7 @@ TEST(RunFolder, AnInterruptedRunLeavesNoFileListOrLock)
     EXPECT_FALSE(fs::exists(dir / "names.dat"));
     EXPECT_FALSE(fs::exists(dir / ".dravik-run.lock"));
     EXPECT_EQ(readFile(dir / "job.dkd"), exampleText("layered_water_table"));
+#endif
 }
 
 // A small file system of its own, filled up by the test; skipped where the
@@ -215,6 +253,9 @@ class FullDisk : public ::testing::Test {
 protected:
     void SetUp() override
     {
+#if defined(_WIN32)
+        GTEST_SKIP() << "Windows has no small file system a test can mount and fill";
+#else
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         dir_ = fs::path(DRAVIK_TEST_TMP_DIR) / "cli" / (std::string(info->name()) + "-tmpfs");
         ::umount(dir_.c_str());  // left mounted by a test run that was killed
@@ -224,11 +265,14 @@ protected:
             GTEST_SKIP() << "cannot mount a small tmpfs here (" << std::strerror(errno)
                          << "): the full-disk cases are not tried";
         mounted_ = true;
+#endif
     }
     void TearDown() override
     {
+#if !defined(_WIN32)
         if (mounted_)
             ::umount(dir_.c_str());
+#endif
     }
     // Fills the file system up to `leftBytes` of free space.
     void fillUpTo(std::size_t leftBytes)
@@ -279,6 +323,9 @@ TEST_F(FullDisk, RunAndPlotSayTheyCouldNotWriteAndKeepThePreviousImage)
 
 TEST(RunOutput, AFullStandardOutputIsAFailure)
 {
+#if defined(_WIN32)
+    GTEST_SKIP() << "Windows has no device that is always full to write standard output to";
+#else
     const fs::path dir = dravik::test::scratchFolder("cli");
     writeFile(dir / "job.dkd", exampleText("example"));
     const std::string command = "cd " + shellQuoted(dir) + " && " + shellQuoted(kProgram)
@@ -288,6 +335,7 @@ TEST(RunOutput, AFullStandardOutputIsAFailure)
     EXPECT_EQ(WEXITSTATUS(status), 74);
     EXPECT_EQ(readFile(dir / "stderr.txt"), "dravik: cannot write to standard output\n");
     EXPECT_TRUE(fs::exists(dir / "job.dko"));
+#endif
 }
 
 } // namespace

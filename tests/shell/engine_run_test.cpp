@@ -126,9 +126,7 @@ TEST(EngineRun, WithoutTheEngineLibraryNothingRunsAndTheFileListIsGone)
     }
     fs::current_path(saved);
     EXPECT_FALSE(fs::exists(dir / "pier.dko"));
-#if !defined(_WIN32)
-    EXPECT_FALSE(fs::exists(dir / kRunLockFileName));  // on Windows it stays, unlocked (folder_lock.h)
-#endif
+    EXPECT_EQ(fs::exists(dir / kRunLockFileName), kRunLockFileStays);
 }
 
 } // namespace

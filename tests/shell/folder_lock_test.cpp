@@ -15,14 +15,6 @@ namespace fs = std::filesystem;
 using Attempt = TFolderLock::TAttempt;
 using test::scratchFolder;
 
-// On Windows the lock file stays in the folder, unlocked, after a run
-// (LockFileEx locks a file that stays; see folder_lock.h).
-#if defined(_WIN32)
-constexpr bool kLockFileStays = true;
-#else
-constexpr bool kLockFileStays = false;
-#endif
-
 TEST(FolderLock, OneHolderPerFolderAndFoldersDoNotMeet)
 {
     const fs::path dir = scratchFolder("shell");
@@ -39,7 +31,7 @@ TEST(FolderLock, OneHolderPerFolderAndFoldersDoNotMeet)
 
     first.Release();
     // The lock file goes with the run that held it.
-    EXPECT_EQ(fs::exists(dir / "a" / kRunLockFileName), kLockFileStays);
+    EXPECT_EQ(fs::exists(dir / "a" / kRunLockFileName), kRunLockFileStays);
     EXPECT_EQ(second.TryAcquire((dir / "a").string()), Attempt::Acquired);
     EXPECT_EQ(first.TryAcquire((dir / "a").string()), Attempt::Busy);
 }
