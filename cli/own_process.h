@@ -3,7 +3,8 @@
 // sits beside it) and the environment it hands to the engine, which runs
 // inside the same process.
 //
-// One platform file: Linux and Windows code behind each function.
+// One platform file: Linux and Windows code behind each function (the
+// program's file itself is asked of the system by shell/child_process).
 #pragma once
 
 #include <string>
