@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/cli/cli_test_support.h"
+#include "tests/cli/run_files.h"
 #include "tests/test_files.h"
 
 namespace {
@@ -17,7 +17,7 @@ using dravik::test::runProgram;
 using dravik::test::splitLines;
 using dravik::test::writeFile;
 
-const fs::path kProgram = fs::path(DRAVIK_BIN_DIR) / "dravik";
+const fs::path kProgram = dravik::test::programFile(DRAVIK_BIN_DIR, "dravik");
 
 // The example project (one sand layer to 60 ft, 3 to 6 ft, a proposed length
 // of 40 ft) with its line `lineNo` (1-based) replaced.

@@ -3,14 +3,13 @@
 // wrong arguments and to an output that would overwrite the run's own files.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
 #include "shell/results_export.h"
 #include "shell/run_results.h"
+#include "tests/cli/run_files.h"
 #include "tests/test_files.h"
 
 namespace {
@@ -18,35 +17,20 @@ namespace {
 using dravik::test::readFile;
 namespace fs = std::filesystem;
 
-const fs::path kProgram = fs::path(DRAVIK_BIN_DIR) / "dravik";
+const fs::path kProgram = dravik::test::programFile(DRAVIK_BIN_DIR, "dravik");
 
-struct Result {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
+using Result = dravik::test::ProgramResult;
 
 Result run(const std::string& arguments, const fs::path& dir)
 {
-    const fs::path out = dir / "stdout.txt";
-    const fs::path err = dir / "stderr.txt";
-    const std::string command = "cd '" + dir.string() + "' && '" + kProgram.string() + "' " + arguments + " >'" +
-                                out.string() + "' 2>'" + err.string() + "'";
-    const int status = std::system(command.c_str());
-    Result r;
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.out = readFile(out);
-    r.err = readFile(err);
-    fs::remove(out);
-    fs::remove(err);
-    return r;
+    return dravik::test::runProgram(kProgram, arguments, dir);
 }
 
 // A copy of an example in its own folder, run with `dravik run`.
 fs::path ranExample(const fs::path& dir, const std::string& example)
 {
     fs::copy_file(fs::path(DRAVIK_EXAMPLES_DIR) / example, dir / example);
-    EXPECT_EQ(0, run("run '" + example + "'", dir).exitCode);
+    EXPECT_EQ(0, run("run " + dravik::test::shellQuoted(example), dir).exitCode);
     return dir / example;
 }
 

@@ -5,10 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#if !defined(_WIN32)
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <filesystem>
@@ -32,7 +34,9 @@ using dravik::test::runProgram;
 using dravik::test::splitLines;
 using dravik::test::writeFile;
 
-const fs::path kProgram = fs::path(DRAVIK_BIN_DIR) / "dravik";
+const fs::path kProgram = dravik::test::programFile(DRAVIK_BIN_DIR, "dravik");
+// The two graphs beside each report are drawn by a build with Qt only.
+constexpr bool kGraphsDrawn = DRAVIK_CLI_GRAPHS;
 
 // The lines of a run of many files, by the data file each begins with.
 std::map<std::string, std::string> linesByFile(const std::string& out)
@@ -51,11 +55,12 @@ std::string completedLine(const std::string& given, const fs::path& data, int ex
     const std::string base = fs::path(data).replace_extension().string();
     std::string line = given + ": exit " + std::to_string(exitCode) + ", " + splitLines(aloneOut).front()
                      + " | Report: " + base + ".dko | Run notes: " + base + ".dkr | Plot data: " + base + ".dkp";
-    if (graphs)
+    if (graphs && kGraphsDrawn)
         line += " | Graph: " + base + "_combined.png | Graph: " + base + "_settlement.png";
     return line;
 }
 
+#if !defined(_WIN32)
 // The processes now running `dravik run FILE` for one of `files`.
 int runsOf(const std::vector<fs::path>& files)
 {
@@ -95,6 +100,7 @@ int waitersOn(const std::vector<fs::path>& lockFiles)
                 count += line.find(inode) != std::string::npos ? 1 : 0;
     return count;
 }
+#endif
 
 } // namespace
 
@@ -158,11 +164,11 @@ TEST(RunMany, EachFileGetsTheRunItWouldGetAloneAndOneLine)
             EXPECT_TRUE(maskedRunFile(readFile(dir / folder / name)) == maskedRunFile(single)) << name << " differs";
         }
         for (const char* graph : {"_combined.png", "_settlement.png"})
-            EXPECT_TRUE(fs::exists(dir / folder / (stem + graph))) << graph;
+            EXPECT_EQ(fs::exists(dir / folder / (stem + graph)), kGraphsDrawn) << graph;
     }
     for (const char* folder : {"north", "south"}) {
         EXPECT_FALSE(fs::exists(dir / folder / "names.dat"));
-        EXPECT_FALSE(fs::exists(dir / folder / ".dravik-run.lock"));
+        EXPECT_EQ(fs::exists(dir / folder / dravik::kRunLockFileName), dravik::kRunLockFileStays);
     }
 }
 
@@ -209,7 +215,7 @@ TEST(RunMany, OptionsReachEveryRun)
             EXPECT_FALSE(fs::exists(dir / "a" / "example.dko"));
         }
         EXPECT_EQ(many.exitCode, std::max(c.heldExit, clayAlone.exitCode));
-        EXPECT_EQ(fs::exists(dir / "b" / "clay_combined.png"), c.graphs);
+        EXPECT_EQ(fs::exists(dir / "b" / "clay_combined.png"), c.graphs && kGraphsDrawn);
     }
 }
 
@@ -217,6 +223,10 @@ TEST(RunMany, OptionsReachEveryRun)
 // with it, and none runs later when the folders come free.
 TEST(RunMany, AnInterruptEndsEveryRun)
 {
+#if defined(_WIN32)
+    GTEST_SKIP() << "the command is interrupted through fork and SIGTERM, and its runs found in /proc, which Windows "
+                    "does not have";
+#else
     const fs::path dir = dravik::test::scratchFolder("cli");
     std::vector<fs::path> files;
     std::vector<fs::path> lockFiles;
@@ -249,4 +259,5 @@ TEST(RunMany, AnInterruptEndsEveryRun)
         EXPECT_FALSE(fs::exists(fs::path(file).replace_extension(".dko")));
         EXPECT_FALSE(fs::exists(file.parent_path() / "names.dat"));
     }
+#endif
 }
