@@ -77,7 +77,8 @@ TEST(RunCommand, ExampleReportStartsWithHeadingFileSectionDateAndEcho)
     const std::string report = readFile(dir / "example.dko");
     const auto actual = splitLines(maskedRunFile(report));
     ASSERT_GE(splitLines(report).size(), 9u) << report;
-    EXPECT_EQ(splitLines(report)[8], "     Path to file locations      : " + fs::canonical(dir).string() + "/");
+    // The folder as the system writes it, with its own separator at the end.
+    EXPECT_EQ(splitLines(report)[8], "     Path to file locations      : " + (fs::canonical(dir) / "").string());
     ASSERT_GE(actual.size(), expected.size()) << readFile(dir / "example.dko");
     for (std::size_t k = 0; k < expected.size(); ++k)
         EXPECT_EQ(actual[k], expected[k]) << "report line " << k + 1;
