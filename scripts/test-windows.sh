@@ -36,13 +36,9 @@ if [ "$(cat "$gtest_prefix/.version" 2>/dev/null)" != "$gtest_version" ]; then
   echo "$gtest_version" >"$gtest_prefix/.version"
 fi
 
-echo "== cross build"
-cmake -S . -B "$out/build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-      -DDRAVIK_BUILD_GUI=OFF -DDRAVIK_BUILD_BENCH=OFF -DGTest_DIR="$gtest_prefix/lib/cmake/GTest" >/dev/null
-cmake --build "$out/build" -j"$jobs"
-
 # Wine: a prefix of our own, no display, no debug chatter, no downloads of
-# Mono or Gecko. One persistent server for the whole step, and the prefix's
+# Mono or Gecko, started before the build (which runs the manual's builder
+# under Wine). One persistent server for the whole step, and the prefix's
 # services started here with no terminal or pipe of ours: a service started
 # by a test program would keep that program's output pipe open and CTest
 # would wait on it.
@@ -59,6 +55,11 @@ trap '"$wineserver" -k </dev/null >/dev/null 2>&1 || true' EXIT
 if ! "$wine" wineboot --init </dev/null >"$out/wineboot.log" 2>&1 || [ ! -d "$WINEPREFIX/drive_c/windows" ]; then
   echo "Wine could not prepare its prefix:"; cat "$out/wineboot.log"; exit 1
 fi
+
+echo "== cross build"
+cmake -S . -B "$out/build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+      -DDRAVIK_BUILD_GUI=OFF -DDRAVIK_BUILD_BENCH=OFF -DGTest_DIR="$gtest_prefix/lib/cmake/GTest" >/dev/null
+cmake --build "$out/build" -j"$jobs"
 
 echo "== tests under Wine"
 cd "$out/build"
