@@ -63,6 +63,12 @@ cmake --build "$out/build" -j"$jobs"
 
 echo "== tests under Wine"
 cd "$out/build"
+# Left to the Linux build: the sweep of every input item of eight examples
+# through thousands of whole runs. Its arithmetic is the engine's on either
+# system; under Wine every file of every run costs a round trip to the Wine
+# server, which makes it take minutes instead of seconds.
+export GTEST_FILTER=-InputGuards.AFieldSweepOfTheExamplesWritesOnlyFiniteNumbers
+echo "   not run under Wine (run by the Linux build): ${GTEST_FILTER#-}"
 ctest -V -j"$jobs" --timeout 600 </dev/null >"$out/ctest.log" 2>&1 && status=0 || status=$?
 # Each program's summary: tests passed, skipped (with the reason each gives)
 # and failed; then CTest's.

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "tests/cli/cli_test_support.h"
+#include "tests/cli/run_files.h"
 #include "tests/test_files.h"
 
 namespace {
@@ -17,7 +17,9 @@ using dravik::test::runProgram;
 using dravik::test::splitLines;
 using dravik::test::writeFile;
 
-const fs::path kProgram = fs::path(DRAVIK_BIN_DIR) / "dravik";
+const fs::path kProgram = dravik::test::programFile(DRAVIK_BIN_DIR, "dravik");
+// The two graphs beside each report are drawn by a build with Qt only.
+constexpr bool kGraphsDrawn = DRAVIK_CLI_GRAPHS;
 
 TEST(RunOutcome, AFailedRunSaysWhyOnStandardErrorAndLeavesNoGraphOfAnEarlierRun)
 {
@@ -28,8 +30,8 @@ TEST(RunOutcome, AFailedRunSaysWhyOnStandardErrorAndLeavesNoGraphOfAnEarlierRun)
     const ProgramResult completed = runProgram(kProgram, "run job.dkd", dir);
     ASSERT_EQ(0, completed.exitCode) << completed.err;
     EXPECT_EQ("Computations are completed.", splitLines(completed.out).at(0));
-    EXPECT_TRUE(fs::exists(dir / "job_combined.png"));
-    EXPECT_TRUE(fs::exists(dir / "job_settlement.png"));
+    EXPECT_EQ(fs::exists(dir / "job_combined.png"), kGraphsDrawn);
+    EXPECT_EQ(fs::exists(dir / "job_settlement.png"), kGraphsDrawn);
 
     // A design load the 60 ft of sand cannot carry: the search ends without
     // a length (result 3), and says so.
