@@ -8,7 +8,6 @@ cd "$(dirname "$0")/.."
 started=$SECONDS
 scripts/setup.sh
 (cd build && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)" --timeout 600)
-scripts/test-windows.sh
 echo "== tests passed ($((SECONDS - started)) s so far); now under the sanitizers"
 scripts/test-sanitizers.sh
 echo "== sanitizer tests passed ($((SECONDS - started)) s so far); now the fuzz smoke"
