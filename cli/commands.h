@@ -64,6 +64,8 @@ bool renderRunGraphs(const std::string& dataFilePath, const TProgramData& projec
 void removeRunGraphs(const std::string& dataFilePath);
 // A message for a terminal: its carriage-return line breaks become line feeds.
 std::string forTerminal(std::string message);
+// A message on one terminal line after a file name: its line breaks become blanks.
+std::string onOneTerminalLine(std::string message);
 
 int checkCommand(const std::string& programPath, const std::vector<std::string>& args);
 void printCheckHelp(std::ostream& out);

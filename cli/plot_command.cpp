@@ -184,14 +184,6 @@ std::string readProject(const fs::path& dataFile, ProjectSource& source)
     return load.ErrorMessage;
 }
 
-std::string withoutCarriageReturns(std::string text)
-{
-    for (char& c : text)
-        if (c == '\r')
-            c = ' ';
-    return text;
-}
-
 void printGraphList(std::ostream& out)
 {
     for (const GraphName& g : kGraphNames) {
@@ -261,7 +253,7 @@ int plotCommand(const std::string& /*programPath*/, const std::vector<std::strin
     if (hasProject) {
         if (std::string why = readProject(dataFile, source); !why.empty()) {
             std::cerr << "dravik plot: cannot read the data file " << dataFile.string() << ": "
-                      << withoutCarriageReturns(why) << '\n';
+                      << onOneTerminalLine(why) << '\n';
             return kExitDataError;
         }
         project = ImportProjectOf(*source.project);
@@ -278,7 +270,7 @@ int plotCommand(const std::string& /*programPath*/, const std::vector<std::strin
     if (!graphs.Import(plotFile.string(), project, false,
                        firstDiameterOnly ? TResultGraphs::TScope::FirstDiameter : TResultGraphs::TScope::EveryDiameter)) {
         std::cerr << "dravik plot: " << graphs.ErrorMessage() << '\n'
-                  << "  " << plotFile.string() << ": " << withoutCarriageReturns(graphs.ErrorDetail()) << '\n';
+                  << "  " << plotFile.string() << ": " << onOneTerminalLine(graphs.ErrorDetail()) << '\n';
         return kExitDataError;
     }
     TGraphPlot& plot = graphs.Graph(which);
@@ -343,7 +335,7 @@ bool renderRunGraphs(const std::string& dataFilePath, const TProgramData& projec
     // The two graphs draw the first diameter: its block is all they read.
     if (!graphs.Import(plotFile.string(), ImportProjectOf(project), false, TResultGraphs::TScope::FirstDiameter)) {
         err << "dravik run: the graphs are not drawn: " << graphs.ErrorMessage() << ' '
-            << withoutCarriageReturns(graphs.ErrorDetail()) << '\n';
+            << onOneTerminalLine(graphs.ErrorDetail()) << '\n';
         removeRunGraphs(dataFilePath);
         return true;
     }

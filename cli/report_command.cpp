@@ -72,14 +72,6 @@ std::string parseOptions(const std::vector<std::string>& args, ReportOptions& o)
     return {};
 }
 
-std::string withoutCarriageReturns(std::string text)
-{
-    for (char& c : text)
-        if (c == '\r')
-            c = ' ';
-    return text;
-}
-
 int exitCodeOf(PackageFailure failure)
 {
     switch (failure) {
@@ -139,7 +131,7 @@ int reportCommand(const std::string& /*programPath*/, const std::vector<std::str
     TProjectLoad load = TProgramData::CreateFromFile(tables, dataFile.string(), true);
     if (!load.ErrorMessage.empty()) {
         std::cerr << "dravik report: cannot read the data file " << dataFile.string() << ": "
-                  << withoutCarriageReturns(load.ErrorMessage) << '\n';
+                  << onOneTerminalLine(load.ErrorMessage) << '\n';
         return kExitDataError;
     }
 

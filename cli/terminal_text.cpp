@@ -13,4 +13,12 @@ std::string forTerminal(std::string message)
     return message;
 }
 
+// A message printed after a file name on one line of a terminal: its line
+// breaks become blanks.
+std::string onOneTerminalLine(std::string message)
+{
+    std::replace(message.begin(), message.end(), '\r', ' ');
+    return message;
+}
+
 } // namespace dravik::cli
