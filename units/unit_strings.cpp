@@ -5,6 +5,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "units/number_format.h"
+
 namespace dravik {
 namespace {
 
@@ -185,8 +187,13 @@ long double ConvertedValue(long double value, long double factor)
                                              digits - 1);
         if (ec != std::errc())
             break;
+        // Read back as every typed number is read: std::from_chars of a long
+        // double is not enough, since some standard libraries (MinGW's) read
+        // it only to double precision, which would move the value by up to
+        // one part in 1e16 and break the return to the value typed.
         long double candidate = 0;
-        if (std::from_chars(text, end, candidate).ec != std::errc())
+        if (ParseRealWith(std::string_view(text, static_cast<std::size_t>(end - text)), '.', candidate)
+            != ParseStatus::Ok)
             break;
         if (std::fabs(candidate - converted) <= kConversionTolerance * std::fabs(converted))
             return candidate;

@@ -1,8 +1,8 @@
 #include "units/unit_strings.h"
+#include "units/number_format.h"
 
 #include <gtest/gtest.h>
 
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -100,7 +100,7 @@ TEST(ConvertedValue, ReadsAsTypedAndReturnsExactly)
                 const std::string text = std::to_string((seed >> 20) % 100000000ULL) + "e" +
                                          std::to_string(static_cast<int>((seed >> 50) % 12) - 6);
                 long double typed = 0;
-                std::from_chars(text.data(), text.data() + text.size(), typed);
+                ASSERT_EQ(ParseStatus::Ok, ParseRealWith(text, '.', typed)) << text;
                 ASSERT_EQ(typed, ConvertedValue(ConvertedValue(typed, there), back))
                     << unitString << " from " << from << ": " << static_cast<double>(typed);
             }
