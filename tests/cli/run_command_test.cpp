@@ -34,10 +34,16 @@ fs::path scratchFolder(const std::string& suffix = "")
     return dravik::test::scratchFolder("cli", suffix);
 }
 
+// A folder or file as the program names it when it found it from its own
+// file: absolute and in normal form (on Windows with the drive and "\").
+std::string asTheProgramNamesIt(const fs::path& path)
+{
+    return fs::absolute(path).lexically_normal().string();
+}
+
 fs::path copyExample(const std::string& name, const fs::path& dir)
 {
-    fs::copy_file(fs::path(DRAVIK_EXAMPLES_DIR) / name, dir / name,
-                  fs::copy_options::overwrite_existing);
+    dravik::test::copyFileOver(fs::path(DRAVIK_EXAMPLES_DIR) / name, dir / name);
     return dir / name;
 }
 
@@ -180,18 +186,19 @@ TEST(RunCommand, HelpSaysWhereTheUsersManualIs)
     const fs::path manual = kBinDir / "manual" / "index.html";
     ASSERT_TRUE(fs::exists(manual)) << "the build writes the manual beside the programs";
     EXPECT_NE(installed.out.find("The user's manual (every input, the methods, the output files, the command\n"
-                                 "line and its exit codes): " + manual.lexically_normal().string() + "\n"),
+                                 "line and its exit codes): " + asTheProgramNamesIt(manual) + "\n"),
               std::string::npos)
         << installed.out;
 
     // A copy of the program without the manual beside it says where it looked.
     fs::create_directories(dir / "bin");
-    fs::copy_file(kProgram, dir / "bin" / "dravik", fs::copy_options::overwrite_existing);
-    const ProgramResult bare = runProgram(dir / "bin" / "dravik", "--help", dir);
+    const fs::path copy = dir / "bin" / kProgram.filename();
+    fs::copy_file(kProgram, copy, fs::copy_options::overwrite_existing);
+    const ProgramResult bare = runProgram(copy, "--help", dir);
     ASSERT_EQ(bare.exitCode, 0);
     EXPECT_NE(bare.out.find("The user's manual is not installed with this copy; it is looked for in:\n  " +
-                            (dir / "bin" / "manual").string() + "\n  " +
-                            (dir / "share" / "dravik" / "manual").string() + "\n"),
+                            asTheProgramNamesIt(dir / "bin" / "manual") + "\n  " +
+                            asTheProgramNamesIt(dir / "share" / "dravik" / "manual") + "\n"),
               std::string::npos)
         << bare.out;
 }

@@ -23,8 +23,9 @@ TEST(InstalledFiles, ManualIsFoundBesideTheProgramOrUnderShare)
     EXPECT_EQ(ManualDirectory(program.string()), "");  // not installed
     const std::vector<std::string> looked = ManualCandidateDirectories(program.string());
     ASSERT_EQ(looked.size(), 2u);
-    EXPECT_EQ(looked[0], (program / "manual").string());
-    EXPECT_EQ(looked[1], (root / "share" / "dravik" / "manual").string());
+    // In normal form (on Windows with "\" throughout).
+    EXPECT_EQ(looked[0], (program / "manual").lexically_normal().string());
+    EXPECT_EQ(looked[1], (root / "share" / "dravik" / "manual").lexically_normal().string());
 
     fs::create_directories(root / "share" / "dravik" / "manual");
     test::writeFile(root / "share" / "dravik" / "manual" / kManualFirstPage, "<html></html>");
@@ -50,7 +51,7 @@ TEST(InstalledFiles, ExamplesAreListedByNameWithTheirTitles)
     EXPECT_EQ(found[0].Name, "clay");
     EXPECT_EQ(found[1].Name, "sand");
     EXPECT_EQ(found[1].Title, "Sand: K method");
-    EXPECT_EQ(found[1].Path, (examples / "sand.dkd").string());
+    EXPECT_EQ(found[1].Path, (examples / "sand.dkd").lexically_normal().string());
 }
 
 TEST(InstalledFiles, AnExampleIsCopiedOnceAndTheUsersCopyIsKept)
