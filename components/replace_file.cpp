@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <random>
 
 #if defined(_WIN32)
@@ -26,7 +27,9 @@ namespace {
 constexpr const char* kCannotCreate = "Cannot create file";
 constexpr const char* kCannotWrite = "Cannot write file";
 constexpr const char* kCannotReplace = "Cannot replace file";
+constexpr const char* kCannotRead = "Cannot read file";
 constexpr int kTemporaryNameAttempts = 16;
+constexpr std::size_t kCopyChunkBytes = 64 * 1024;
 
 TReplaceFailure failure(const char* action, int error)
 {
@@ -193,6 +196,21 @@ std::optional<TReplaceFailure> ReplaceFileContent(const std::string& path, std::
         return failure(kCannotReplace, renameError);
     }
     return std::nullopt;
+}
+
+std::optional<TReplaceFailure> ReplaceFileWithCopy(const std::string& from, const std::string& to)
+{
+    errno = 0;
+    std::ifstream in(fs::path(from), std::ios::binary);
+    if (!in)
+        return failure(kCannotRead, errno != 0 ? errno : ENOENT);
+    std::string content;
+    char buffer[kCopyChunkBytes];
+    while (in.read(buffer, sizeof buffer) || in.gcount() > 0)
+        content.append(buffer, static_cast<std::size_t>(in.gcount()));
+    if (in.bad())  // a read error, or a folder in the place of the file
+        return failure(kCannotRead, errno);
+    return ReplaceFileContent(to, content, TLinkAtTarget::ReplaceLinkedFile);
 }
 
 } // namespace dravik

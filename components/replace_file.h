@@ -36,4 +36,12 @@ struct TReplaceFailure {
 std::optional<TReplaceFailure> ReplaceFileContent(const std::string& path, std::string_view content,
                                                   TLinkAtTarget link);
 
+// Copies the file `from` over `to` the same way, all or nothing (a link of
+// the user's at `to` stays and the file it names is replaced). Unlike
+// std::filesystem::copy_file with overwrite_existing, which some standard
+// libraries (MinGW's) refuse with "File exists" whenever `to` exists, an
+// existing file is replaced on every system. A source that cannot be read
+// fails with "Cannot read file" (about `from`) and leaves `to` untouched.
+std::optional<TReplaceFailure> ReplaceFileWithCopy(const std::string& from, const std::string& to);
+
 } // namespace dravik

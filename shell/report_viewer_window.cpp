@@ -1,5 +1,7 @@
 #include "shell/report_viewer_window.h"
 
+#include "components/replace_file.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
@@ -261,9 +263,8 @@ void TReportViewer::SaveAsClick()
     const std::filesystem::path to(target.toStdString());
     if (std::filesystem::equivalent(from, to, ec))
         return;  // the file itself: nothing to copy
-    ec.clear();
-    std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing, ec);
-    if (ec)
+    // A file already there (the dialog has asked) is replaced all or nothing.
+    if (ReplaceFileWithCopy(from.string(), to.string()))
         prompts_.ShowMessage(this, "The file " + target.toStdString() + " could not be written.");
 }
 

@@ -56,6 +56,15 @@ inline void writeFile(const std::filesystem::path& path, const std::string& text
     out << text;
 }
 
+// Copies a file over whatever file is at `to` (std::filesystem::copy_file
+// with overwrite_existing is refused with "File exists" by MinGW's library
+// whenever `to` exists).
+inline void copyFileOver(const std::filesystem::path& from, const std::filesystem::path& to)
+{
+    std::filesystem::remove(to);
+    std::filesystem::copy_file(from, to);
+}
+
 // Lines without their LF (a CR before it is kept).
 inline std::vector<std::string> splitLines(const std::string& text)
 {

@@ -91,5 +91,31 @@ TEST(ReplaceFile, AFailureLeavesThePreviousFileAndNoTemporary)
     EXPECT_EQ(namesIn(dir), (std::vector<std::string>{"folder.png", "read-only.png"}));
 }
 
+TEST(ReplaceFile, ACopyReplacesAnExistingFileOrLeavesItWhenTheSourceCannotBeRead)
+{
+    const fs::path dir = test::scratchFolder("components");
+    const std::string report("REPORT\r\nline with a \0 byte\n", 27);
+    writeFile(dir / "run.dko", report);
+
+    // A new file, then over an existing longer one: the bytes exactly.
+    ASSERT_FALSE(ReplaceFileWithCopy((dir / "run.dko").string(), (dir / "copy.txt").string()));
+    EXPECT_EQ(readFile(dir / "copy.txt"), report);
+    writeFile(dir / "kept.txt", std::string(100, 'x'));
+    ASSERT_FALSE(ReplaceFileWithCopy((dir / "run.dko").string(), (dir / "kept.txt").string()));
+    EXPECT_EQ(readFile(dir / "kept.txt"), report);
+
+    // A source that cannot be read: the target keeps its bytes.
+    fs::create_directories(dir / "folder.dko");
+    writeFile(dir / "target.txt", "previous");
+    for (const fs::path& source : {dir / "missing.dko", dir / "folder.dko"}) {
+        const auto failed = ReplaceFileWithCopy(source.string(), (dir / "target.txt").string());
+        ASSERT_TRUE(failed) << source;
+        EXPECT_EQ(failed->Action, "Cannot read file") << source;
+        EXPECT_NE(failed->ErrorNumber, 0) << source;
+        EXPECT_EQ(readFile(dir / "target.txt"), "previous") << source;
+    }
+    EXPECT_EQ(namesIn(dir), (std::vector<std::string>{"copy.txt", "folder.dko", "kept.txt", "run.dko", "target.txt"}));
+}
+
 } // namespace
 } // namespace dravik

@@ -41,7 +41,7 @@ RunFiles filesFor(const fs::path& dataPath, const std::string& version = "2012.7
 fs::path copyExample(const std::string& name, const fs::path& dir, const std::string& as = "")
 {
     const fs::path target = dir / (as.empty() ? name : as);
-    fs::copy_file(fs::path(DRAVIK_EXAMPLES_DIR) / name, target, fs::copy_options::overwrite_existing);
+    dravik::test::copyFileOver(fs::path(DRAVIK_EXAMPLES_DIR) / name, target);
     return target;
 }
 

@@ -320,6 +320,8 @@ TEST_F(ResultsWindowTest, ReportViewerSavesACopyOfTheShownFile)
         EXPECT_TRUE(filter.startsWith(QStringLiteral("Report (*.dko)")));
         return copy;
     };
+    // Over a file already there (its replacement confirmed in the dialog).
+    writeFile(copy.toStdString(), std::string(200000, 'x'));
     viewer->SaveAsClick();
     EXPECT_EQ(readFile(copy.toStdString()), readFile(path(QStringLiteral("sand.dko")).toStdString()));
 
