@@ -3,6 +3,7 @@
 #include "engine/units.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace dravik::engine {
@@ -154,6 +155,34 @@ float DepthProfileReader::maxTransferAt(float depthIn) const
         return profile_.back().transferPsi;
     const auto k = static_cast<std::size_t>(first - deepestFromSecond_.begin()) + 1;
     return lineThrough(profile_[k - 1], profile_[k], depthIn);
+}
+
+bool hasOrderedMovements(const TransferCurve& curve)
+{
+    for (std::size_t k = 0; k < curve.size(); ++k) {
+        if (!std::isfinite(curve[k].movementIn))
+            return false;
+        if (k > 0 && curve[k].movementIn < curve[k - 1].movementIn)
+            return false;
+    }
+    return true;
+}
+
+float flatFromMovementIn(const TransferCurve& curve)
+{
+    return hasOrderedMovements(curve) ? flatFromMovementOfOrderedCurveIn(curve)
+                                      : std::numeric_limits<float>::infinity();
+}
+
+float flatFromMovementOfOrderedCurveIn(const TransferCurve& curve)
+{
+    const float last = curve.back().value;
+    if (!std::isfinite(last) || (last == 0.0f && std::signbit(last)))
+        return std::numeric_limits<float>::infinity();
+    std::size_t first = curve.size() - 1;
+    while (first > 0 && curve[first - 1].value == last)
+        --first;
+    return curve[first].movementIn;
 }
 
 TransferCurve tzCurve(int soilType, int curveNumber, float stemDiameterIn, float tmaxPsi)

@@ -133,4 +133,48 @@ inline float readCurveAt(const TransferCurve& curve, float movementIn)
     return curve.back().value;
 }
 
+// True when every movement is a number and none is smaller than the one
+// before: the point a reading interpolates towards, the first deeper than
+// the movement read, then has every point before it not deeper.
+bool hasOrderedMovements(const TransferCurve& curve);
+
+// readCurveAt for a curve with ordered movements, trying first the point
+// `next` that a reading nearby found (the first point deeper than that
+// movement); `next` is left at this reading's point. A guess is kept only
+// when the point before it is not deeper and the point itself is deeper,
+// which for ordered movements is the point readCurveAt finds: the value is
+// the same, bit for bit. The solver reads one curve at movements that
+// change little from round to round, so the guess mostly holds.
+inline float readOrderedCurveFrom(const TransferCurve& curve, float movementIn, std::size_t& next)
+{
+    constexpr std::size_t kNone = kCurvePointCount;  // no point deeper
+    std::size_t k = next;
+    const bool guessHolds = (k == 0 || curve[k - 1].movementIn <= movementIn) &&
+                            (k == kNone || curve[k].movementIn > movementIn);
+    if (!guessHolds) {
+        k = 0;
+        while (k < kNone && !(curve[k].movementIn > movementIn))
+            ++k;
+        next = k;
+    }
+    if (k == kNone)
+        return curve.back().value;
+    if (k == 0)
+        return curve[0].value;
+    const CurvePoint& a = curve[k - 1];
+    const CurvePoint& b = curve[k];
+    return a.value + (movementIn - a.movementIn) * (b.value - a.value) / (b.movementIn - a.movementIn);
+}
+
+// The movement from which readCurveAt gives one and the same value, bit for
+// bit: the first point of the run of equal values that ends the curve (a
+// plateau, at least the last point). Between two equal values the
+// interpolation adds an exact zero, so every reading from there on is that
+// value. Infinity when the movements are not ordered, or the last value is
+// not finite or is a negative zero (which the added zero would turn
+// positive).
+float flatFromMovementIn(const TransferCurve& curve);
+// The same for a curve known to have ordered movements, without checking them.
+float flatFromMovementOfOrderedCurveIn(const TransferCurve& curve);
+
 }  // namespace dravik::engine

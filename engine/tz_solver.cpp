@@ -59,14 +59,15 @@ struct SegmentCurve {
     float lowerWeight = 1.0f;
     bool mixed = false;
     bool excluded = false;   // above the ignored top: no load transfer
+    bool ordered = false;    // `blended` has ordered movements
     float aeLb = 0.0f;
+    // From this middle movement on the transfer no longer changes (see
+    // flatFromMovementIn): two readings there are one and the same.
+    float flatFromIn = std::numeric_limits<float>::infinity();
 
-    float transferAt(float wm) const
+    // The transfer at a middle movement between two curves of different movements.
+    float mixedTransferAt(float wm) const
     {
-        if (excluded)
-            return 0.0f;
-        if (!mixed)
-            return readCurveAt(blended, wm);
         const float up = readCurveAt(*upper, wm);
         return up + lowerWeight * (readCurveAt(*lower, wm) - up);
     }
@@ -131,7 +132,34 @@ private:
     std::vector<float> deepestSoFar_;
 };
 
-SegmentCurve segmentCurveAt(const std::vector<TzStation>& stations, const StationFinder& finder, float zm)
+// What the readings of a station's curve may take for granted, found once
+// per station rather than once per segment.
+struct StationCurveFacts {
+    bool ordered = false;  // hasOrderedMovements
+    float flatFromIn = std::numeric_limits<float>::infinity();
+};
+
+std::vector<StationCurveFacts> stationCurveFacts(const std::vector<TzStation>& stations)
+{
+    std::vector<StationCurveFacts> facts(stations.size());
+    for (std::size_t j = 0; j < stations.size(); ++j) {
+        facts[j].ordered = hasOrderedMovements(stations[j].curve);
+        if (facts[j].ordered)
+            facts[j].flatFromIn = flatFromMovementOfOrderedCurveIn(stations[j].curve);
+    }
+    return facts;
+}
+
+// A blended curve keeps the movements of the station it was made from.
+void takeMovementFacts(SegmentCurve& c, const StationCurveFacts& station)
+{
+    c.ordered = station.ordered;
+    if (c.ordered)
+        c.flatFromIn = flatFromMovementOfOrderedCurveIn(c.blended);
+}
+
+SegmentCurve segmentCurveAt(const std::vector<TzStation>& stations, const std::vector<StationCurveFacts>& facts,
+                            const StationFinder& finder, float zm)
 {
     SegmentCurve c;
     if (stations.empty()) {
@@ -141,6 +169,7 @@ SegmentCurve segmentCurveAt(const std::vector<TzStation>& stations, const Statio
     const std::size_t first = finder.firstDeeperThan(zm);
     if (first == stations.size()) {  // below every station: the last one alone
         c.blended = stations.back().curve;
+        takeMovementFacts(c, facts.back());
         return c;
     }
     const TzStation& lower = stations[first];
@@ -149,6 +178,7 @@ SegmentCurve segmentCurveAt(const std::vector<TzStation>& stations, const Statio
         c.blended = lower.curve;
         for (CurvePoint& p : c.blended)
             p.value *= c.lowerWeight;
+        takeMovementFacts(c, facts[first]);
         return c;
     }
     const TzStation& upper = stations[first - 1];
@@ -159,12 +189,15 @@ SegmentCurve segmentCurveAt(const std::vector<TzStation>& stations, const Statio
         c.mixed = true;
         c.upper = &upper.curve;
         c.lower = &lower.curve;
+        // Each curve read on its own plateau gives one value, and so does their blend.
+        c.flatFromIn = std::max(facts[first - 1].flatFromIn, facts[first].flatFromIn);
         return c;
     }
     for (std::size_t k = 0; k < c.blended.size(); ++k) {
         const float up = upper.curve[k].value;
         c.blended[k] = {upper.curve[k].movementIn, up + c.lowerWeight * (lower.curve[k].value - up)};
     }
+    takeMovementFacts(c, facts[first - 1]);
     return c;
 }
 
@@ -334,6 +367,7 @@ ShaftSegments shaftSegments(const TzSolverInput& in, const SolverShaft& shaft, c
     segments.curves.resize(static_cast<std::size_t>(s.segmentCount));
     segments.middlesIn.resize(segments.curves.size());
     const StationFinder finder(s.stations);
+    const std::vector<StationCurveFacts> facts = stationCurveFacts(s.stations);
     // A middle within a millionth of the shaft length of the ignored-top depth
     // lies at it, not above it: the binary rounding of L − s (i + 1/2) must
     // not drop a segment whose middle is exactly there.
@@ -341,68 +375,107 @@ ShaftSegments shaftSegments(const TzSolverInput& in, const SolverShaft& shaft, c
     for (std::size_t i = 0; i < segments.curves.size(); ++i) {
         const float zm = shaft.lengthIn - segments.lengthIn * (static_cast<float>(i) + 0.5f);
         SegmentCurve& c = segments.curves[i];
-        c = segmentCurveAt(s.stations, finder, zm);
+        c = segmentCurveAt(s.stations, facts, finder, zm);
         c.excluded = c.excluded || zm < shaft.exclusionIn - exclusionToleranceIn;
+        if (c.excluded)  // no transfer at any movement
+            c.flatFromIn = -std::numeric_limits<float>::infinity();
         c.aeLb = stiffness.at(zm);
         segments.middlesIn[i] = zm;
     }
     return segments;
 }
 
+// The rows' state between segments: load, movement at the bottom of the
+// current segment, and the middle movement to start its iteration from.
+struct ClimbingRows {
+    static constexpr std::size_t kRows = kTipMovementCount;
+    std::array<float, kRows> pb{};  // load at the bottom of the segment
+    std::array<float, kRows> wb{};  // movement at the bottom of the segment
+    std::array<float, kRows> wm{};  // movement at the middle, last estimate
+    std::array<std::size_t, kRows> curvePoint{};  // where each row's last reading was
+    std::array<std::vector<float>, kRows> unconvergedMiddles;
+};
+
+// One segment for every row: the movement at the middle is iterated until
+// the load transfer and the elastic shortening agree. `transferAt(wm, next)`
+// reads the segment's curve; the segment's kind of curve is settled once,
+// outside the rows.
+template <typename TransferReader>
+void climbSegment(const TransferReader& transferAt, float transferScale, float compliance, float flatFromIn,
+                  float middleIn, int maxRounds, ClimbingRows& rows)
+{
+    for (std::size_t r = 0; r < ClimbingRows::kRows; ++r) {
+        const float pb = rows.pb[r];
+        const float wb = rows.wb[r];
+        float wmRow = rows.wm[r];
+        float q = 0.0f;
+        bool converged = false;
+        for (int round = 0; round < maxRounds; ++round) {
+            q = transferScale * transferAt(wmRow, rows.curvePoint[r]);
+            const float pTop = pb + q;
+            const float wmNew = wb + (0.5f * (pTop + pb) + pb) * 0.5f * 0.5f * compliance;
+            if (std::fabs(wmNew - wmRow) <= kSegmentMovementToleranceIn) {
+                converged = true;
+                break;
+            }
+            // Both movements on the curve's plateau: the next round would
+            // read the same transfer, repeat this round's numbers exactly
+            // and find no change. It is taken as done, when there is one.
+            if (wmRow >= flatFromIn && wmNew >= flatFromIn && round + 1 < maxRounds) {
+                converged = true;
+                break;
+            }
+            wmRow = wmNew;
+        }
+        if (!converged)
+            rows.unconvergedMiddles[r].push_back(middleIn);
+        // The top of the segment from the last round's transfer.
+        const float wTop = wb + (pb + 0.5f * q) * compliance;
+        rows.pb[r] = pb + q;
+        rows.wb[r] = wTop;
+        rows.wm[r] = wTop;
+    }
+}
+
 // Each tip movement is solved on its own, from the tip up: segment by
-// segment, the movement at the middle is iterated until the load transfer
-// and the elastic shortening agree. The rows do not depend on one another,
-// so they climb the shaft side by side, segment by segment: every row does
-// exactly its own arithmetic, while the processor overlaps the long chain of
-// one row's iteration with the next row's.
+// segment. The rows do not depend on one another, so they climb the shaft
+// side by side, segment by segment: every row does exactly its own
+// arithmetic, while the processor overlaps the long chain of one row's
+// iteration with the next row's.
 void climbTheShaft(const SolverShaft& shaft, const ShaftSegments& segments, TzSolution& s)
 {
     const float segmentIn = segments.lengthIn;
     const float transferScale = segmentIn * kPiRock * shaft.stemIn;  // lb per psi of transfer
     s.tipMovementsIn = assumedTipMovementsIn(shaft.stemIn);
-    constexpr std::size_t kRows = kTipMovementCount;
-    std::array<float, kRows> tipLoad{};
-    std::array<float, kRows> pb{};  // load at the bottom of the segment
-    std::array<float, kRows> wb{};  // movement at the bottom of the segment
-    std::array<float, kRows> wm{};  // movement at the middle, last estimate
-    std::array<std::vector<float>, kRows> unconvergedMiddles;
-    for (std::size_t r = 0; r < kRows; ++r) {
+    ClimbingRows rows;
+    std::array<float, ClimbingRows::kRows> tipLoad{};
+    for (std::size_t r = 0; r < ClimbingRows::kRows; ++r) {
         const float wt = s.tipMovementsIn[r];
         tipLoad[r] = tipLoadAt(s.tipCurve, wt);
-        pb[r] = tipLoad[r];
-        wb[r] = wt;
-        wm[r] = wt;
+        rows.pb[r] = tipLoad[r];
+        rows.wb[r] = wt;
+        rows.wm[r] = wt;
     }
     for (std::size_t i = 0; i < segments.curves.size(); ++i) {
         const SegmentCurve& b = segments.curves[i];
         const float compliance = s.rigidShaft || !(b.aeLb > 0.0f) ? 0.0f : segmentIn / b.aeLb;
-        for (std::size_t r = 0; r < kRows; ++r) {
-            float pTop = pb[r];
-            float wTop = wb[r];
-            float wmRow = wm[r];
-            bool converged = false;
-            for (int round = 0; round < s.maxSegmentRounds; ++round) {
-                const float q = transferScale * b.transferAt(wmRow);
-                pTop = pb[r] + q;
-                wTop = wb[r] + (pb[r] + 0.5f * q) * compliance;
-                const float wmNew = wb[r] + (0.5f * (pTop + pb[r]) + pb[r]) * 0.5f * 0.5f * compliance;
-                if (std::fabs(wmNew - wmRow) <= kSegmentMovementToleranceIn) {
-                    converged = true;
-                    break;
-                }
-                wmRow = wmNew;
-            }
-            if (!converged)
-                unconvergedMiddles[r].push_back(segments.middlesIn[i]);
-            pb[r] = pTop;
-            wb[r] = wTop;
-            wm[r] = wTop;
-        }
+        const auto climb = [&](const auto& transferAt) {
+            climbSegment(transferAt, transferScale, compliance, b.flatFromIn, segments.middlesIn[i],
+                         s.maxSegmentRounds, rows);
+        };
+        if (b.excluded)
+            climb([](float, std::size_t&) { return 0.0f; });
+        else if (b.mixed)
+            climb([&b](float wm, std::size_t&) { return b.mixedTransferAt(wm); });
+        else if (b.ordered)
+            climb([&b](float wm, std::size_t& next) { return readOrderedCurveFrom(b.blended, wm, next); });
+        else
+            climb([&b](float wm, std::size_t&) { return readCurveAt(b.blended, wm); });
     }
-    for (std::size_t r = 0; r < kRows; ++r) {
+    for (std::size_t r = 0; r < ClimbingRows::kRows; ++r) {
         const float wt = s.tipMovementsIn[r];
-        s.rows[r] = {wt, tipLoad[r], pb[r], wb[r]};
-        for (float middle : unconvergedMiddles[r])
+        s.rows[r] = {wt, tipLoad[r], rows.pb[r], rows.wb[r]};
+        for (float middle : rows.unconvergedMiddles[r])
             s.unconverged.push_back({wt, middle});
     }
     s.solved = true;

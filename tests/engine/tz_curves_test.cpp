@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
+#include <initializer_list>
+#include <limits>
+#include <utility>
 #include <vector>
 
 using namespace dravik::engine;
@@ -209,5 +214,153 @@ TEST(TzCurves, TipCurvesForGravelsAreSandCurvesAfterTheClayRangeCheck)
         EXPECT_NEAR(tip.curve[9].movementIn, 4.8f, 1e-5);
         EXPECT_NEAR(tip.curve[1].value, c.point2Lb, 0.5f) << "type " << c.soilType;
         EXPECT_NEAR(tip.curve[9].value, c.point10Lb, 0.5f) << "type " << c.soilType;
+    }
+}
+
+namespace {
+
+// Curves the readings below are tried on: the normalized curves of both soils
+// and all three curve numbers, and hand-made ones with a plateau, equal
+// movements, a whole-curve plateau and values that are not plain numbers.
+struct NamedCurve {
+    const char* name;
+    TransferCurve curve;
+};
+
+TransferCurve curveOf(std::initializer_list<std::pair<float, float>> points)
+{
+    TransferCurve c{};
+    std::size_t k = 0;
+    for (const auto& [movement, value] : points)
+        c[k++] = {movement, value};
+    return c;
+}
+
+std::vector<NamedCurve> curvesToRead()
+{
+    std::vector<NamedCurve> curves;
+    for (int curve = kTrendCurve; curve <= kLowerBoundCurve; ++curve) {
+        curves.push_back({"sand", tzCurve(1, curve, 36.0f, 10.0f)});
+        curves.push_back({"clay", tzCurve(2, curve, 29.5f, 7.3f)});
+    }
+    curves.push_back({"equal movements",
+                      curveOf({{0, 0}, {1, 2}, {1, 3}, {2, 4}, {2, 4}, {3, 5}, {4, 6}, {5, 6}, {5, 6}, {6, 6}})});
+    curves.push_back({"one value throughout",
+                      curveOf({{0, 3}, {1, 3}, {2, 3}, {3, 3}, {4, 3}, {5, 3}, {6, 3}, {7, 3}, {8, 3}, {9, 3}})});
+    return curves;
+}
+
+bool sameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// Movements around every point of a curve, and beyond both ends.
+std::vector<float> movementsAround(const TransferCurve& curve)
+{
+    std::vector<float> w{-1.0f, 0.0f, 1e9f, std::numeric_limits<float>::quiet_NaN()};
+    for (const CurvePoint& p : curve) {
+        for (float f : {0.25f, 0.5f, 0.999f, 1.0f, 1.001f, 1.5f})
+            w.push_back(p.movementIn * f);
+        w.push_back(std::nextafter(p.movementIn, -1.0f));
+        w.push_back(std::nextafter(p.movementIn, 1e30f));
+    }
+    return w;
+}
+
+}  // namespace
+
+TEST(TzCurves, AReadingFromANearbyPointIsTheReadingFromTheStart)
+{
+    for (const NamedCurve& c : curvesToRead()) {
+        ASSERT_TRUE(hasOrderedMovements(c.curve)) << c.name;
+        for (float w : movementsAround(c.curve)) {
+            const float expected = readCurveAt(c.curve, w);
+            // The point readCurveAt interpolates towards, or none (10).
+            std::size_t expectedPoint = 0;
+            while (expectedPoint < c.curve.size() && !(c.curve[expectedPoint].movementIn > w))
+                ++expectedPoint;
+            for (std::size_t guess = 0; guess <= c.curve.size(); ++guess) {
+                std::size_t next = guess;
+                const float read = readOrderedCurveFrom(c.curve, w, next);
+                EXPECT_TRUE(sameBits(read, expected) || (std::isnan(read) && std::isnan(expected)))
+                    << c.name << " at " << w << " from point " << guess << ": " << read << " not " << expected;
+                EXPECT_EQ(next, expectedPoint) << c.name << " at " << w << " from point " << guess;
+            }
+        }
+    }
+}
+
+TEST(TzCurves, OrderedMovementsAreNumbersThatNeverDecrease)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        TransferCurve curve;
+        bool ordered;
+        const char* why;
+    };
+    const Case cases[] = {
+        {tzCurve(1, kTrendCurve, 36.0f, 10.0f), true, "a sand curve"},
+        {curveOf({{0, 0}, {1, 1}, {1, 2}, {2, 3}, {3, 3}, {4, 3}, {5, 3}, {6, 3}, {7, 3}, {8, 3}}), true,
+         "two equal movements"},
+        {curveOf({{0, 0}, {2, 1}, {1, 2}, {3, 3}, {4, 3}, {5, 3}, {6, 3}, {7, 3}, {8, 3}, {9, 3}}), false,
+         "a movement smaller than the one before"},
+        {curveOf({{0, 0}, {1, 1}, {nan, 2}, {3, 3}, {4, 3}, {5, 3}, {6, 3}, {7, 3}, {8, 3}, {9, 3}}), false,
+         "a movement that is not a number"},
+        {curveOf({{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 3}, {5, 3}, {6, 3}, {7, 3}, {8, 3}, {inf, 3}}), false,
+         "an infinite movement"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(hasOrderedMovements(c.curve), c.ordered) << c.why;
+}
+
+TEST(TzCurves, ReadingsFromThePlateauOnAreOneValue)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        TransferCurve curve;
+        int plateauPoint;  // 1-based point the plateau starts at; 0: none
+        const char* why;
+    };
+    const Case cases[] = {
+        // Upper-bound sand: 1.0 × tmax from point 6 (0.006 D) on.
+        {tzCurve(1, kUpperBoundCurve, 36.0f, 10.0f), 6, "upper-bound sand"},
+        // Trend clay falls to its residual value at the last point.
+        {tzCurve(2, kTrendCurve, 36.0f, 10.0f), 10, "trend clay"},
+        {curveOf({{0, 3}, {1, 3}, {2, 3}, {3, 3}, {4, 3}, {5, 3}, {6, 3}, {7, 3}, {8, 3}, {9, 3}}), 1,
+         "one value throughout"},
+        {curveOf({{0, 0}, {1, 1}, {1, 2}, {2, 2}, {2, 2}, {3, 2}, {4, 2}, {5, 2}, {6, 2}, {7, 2}}), 3,
+         "a plateau that starts at a repeated movement"},
+        {curveOf({{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 3}, {5, 3}, {6, 3}, {7, 3}, {8, 3}, {9, nan}}), 0,
+         "last value not a number"},
+        {curveOf({{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 3}, {5, 3}, {6, 3}, {7, 3}, {8, inf}, {9, inf}}), 0,
+         "last value infinite"},
+        {curveOf({{0, 0}, {1, -1}, {2, -0.0f}, {3, -0.0f}, {4, -0.0f}, {5, -0.0f}, {6, -0.0f}, {7, -0.0f},
+                  {8, -0.0f}, {9, -0.0f}}),
+         0, "a negative zero, which an added zero turns positive"},
+        {curveOf({{0, 0}, {2, 1}, {1, 2}, {3, 3}, {4, 3}, {5, 3}, {6, 3}, {7, 3}, {8, 3}, {9, 3}}), 0,
+         "movements out of order"},
+    };
+    for (const Case& c : cases) {
+        const float from = flatFromMovementIn(c.curve);
+        if (c.plateauPoint == 0) {
+            EXPECT_EQ(from, inf) << c.why;
+            continue;
+        }
+        ASSERT_EQ(from, c.curve[static_cast<std::size_t>(c.plateauPoint - 1)].movementIn) << c.why;
+        EXPECT_EQ(flatFromMovementOfOrderedCurveIn(c.curve), from) << c.why;
+        const float plateau = c.curve.back().value;
+        for (float w : movementsAround(c.curve)) {
+            if (w >= from) {
+                EXPECT_TRUE(sameBits(readCurveAt(c.curve, w), plateau)) << c.why << " at " << w;
+            }
+        }
+        // Halfway from the point before, the reading is still on its way.
+        float before = -1.0f;
+        for (const CurvePoint& p : c.curve)
+            if (p.movementIn < from)
+                before = p.movementIn;
+        if (before >= 0.0f) {
+            EXPECT_NE(readCurveAt(c.curve, 0.5f * (before + from)), plateau) << c.why;
+        }
     }
 }
