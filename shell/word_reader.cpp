@@ -41,20 +41,23 @@ std::string_view trimRight(std::string_view s)
     return s.substr(0, n);
 }
 
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-
 std::string fileErrorMessage(const std::string& action, const std::string& fileName, int error)
 {
     return action + " \"" + fileName + "\": " + std::strerror(error);
 }
 
-std::string readWholeFile(const std::string& fileName)
+// The file is read in pieces of this size as the lines are reached.
+constexpr std::size_t kReadPiece = 65536;
+
+} // namespace
+
+void TWordReader::FileCloser::operator()(std::FILE* f) const { std::fclose(f); }
+
+TWordReader::TWordReader(const std::string& fileName) : fileName_(fileName)
 {
     errno = 0;
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(fileName.c_str(), "rb"));
-    if (!file) {
+    file_.reset(std::fopen(fileName.c_str(), "rb"));
+    if (!file_) {
         // Windows refuses to open a folder at all ("Permission denied"); say
         // what POSIX says when its read of the folder fails.
         const int openError = errno;
@@ -63,30 +66,36 @@ std::string readWholeFile(const std::string& fileName)
             throw EInOutError(fileErrorMessage("Cannot read file", fileName, EISDIR));
         throw EInOutError(fileErrorMessage("Cannot open file", fileName, openError));
     }
-    std::string content;
     // Room for the whole file at once when it tells its size (a plot-data
-    // file runs to megabytes).
+    // file runs to megabytes; memory not yet read into is not touched).
     std::error_code ec;
     if (std::filesystem::is_regular_file(fileName, ec)) {
         const std::uintmax_t size = std::filesystem::file_size(fileName, ec);
-        if (!ec && size <= content.max_size())
-            content.reserve(static_cast<std::size_t>(size));
+        if (!ec && size <= text_.max_size())
+            text_.reserve(static_cast<std::size_t>(size));
     }
-    char buffer[65536];
-    for (;;) {
-        const std::size_t n = std::fread(buffer, 1, sizeof buffer, file.get());
-        content.append(buffer, n);
-        if (n < sizeof buffer)
-            break;
-    }
-    if (std::ferror(file.get()))
-        throw EInOutError(fileErrorMessage("Cannot read file", fileName, errno != 0 ? errno : EIO));
-    return content;
+    // The first piece now: a file that cannot be read at all says so here.
+    readMore();
 }
 
-} // namespace
-
-TWordReader::TWordReader(const std::string& fileName) : text_(readWholeFile(fileName)) {}
+bool TWordReader::readMore() const
+{
+    if (!file_)
+        return false;
+    const std::size_t had = text_.size();
+    text_.resize(had + kReadPiece);
+    errno = 0;
+    const std::size_t n = std::fread(text_.data() + had, 1, kReadPiece, file_.get());
+    text_.resize(had + n);
+    if (n < kReadPiece) {
+        const bool failed = std::ferror(file_.get()) != 0;
+        const int error = errno;
+        file_.reset();
+        if (failed)
+            throw EInOutError(fileErrorMessage("Cannot read file", fileName_, error != 0 ? error : EIO));
+    }
+    return n > 0;
+}
 
 TWordReader TWordReader::FromText(std::string_view text)
 {
@@ -131,11 +140,18 @@ bool TWordReader::splitNextLine() const
     // it holds characters, except that an empty file is one empty line.
     if (splitDone_)
         return false;
-    const std::string_view text(text_);
     const std::size_t start = splitEnd_;
     std::size_t i = start;
-    while (i < text.size() && text[i] != '\n' && text[i] != '\r')
-        ++i;
+    // The line's break, reading on as far as it takes; a CR that ends the
+    // text read so far may be the first half of a CR LF.
+    for (;;) {
+        while (i < text_.size() && text_[i] != '\n' && text_[i] != '\r')
+            ++i;
+        const bool judged = i < text_.size() && !(text_[i] == '\r' && i + 1 == text_.size() && file_);
+        if (judged || !readMore())
+            break;
+    }
+    const std::string_view text(text_);
     if (i < text.size()) {
         lines_.push_back({start, i - start});
         splitEnd_ = i + ((text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ? 2 : 1);

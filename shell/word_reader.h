@@ -19,6 +19,8 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -42,10 +44,12 @@ struct TWordContainer {
 
 class TWordReader {
 public:
-    // Reads the whole file. A file that cannot be opened or read raises
-    // EInOutError naming the file and the reason. Lines end at CR LF, LF or a
-    // lone CR; a final line break adds no empty line; an empty file is one
-    // line without tokens.
+    // Opens the file and reads its first piece; the rest is read as the
+    // lines are reached (the graphs of a run read only the head of a plot-data
+    // file of megabytes). A file that cannot be opened or read raises
+    // EInOutError naming the file and the reason, here or where a later piece
+    // is read. Lines end at CR LF, LF or a lone CR; a final line break adds no
+    // empty line; an empty file is one line without tokens.
     explicit TWordReader(const std::string& fileName);
 
     // A reader over text already in memory, split exactly as a file would be.
@@ -103,10 +107,19 @@ private:
     // The tokens of line `index`, split when the position first needs them.
     const std::vector<Span>& wordsOf(int index) const;
 
-    // The whole text, held once: lines are places in it, and only the line of
-    // the position is split into tokens (a plot-data file of the largest run
-    // has hundreds of thousands of them).
-    std::string text_;
+    // Reads the next piece of the file onto the end of text_; false when
+    // the file is used up (it is then closed) or there is none (FromText).
+    bool readMore() const;
+
+    // The text read so far, held once: lines are places in it, and only the
+    // line of the position is split into tokens (a plot-data file of the
+    // largest run has hundreds of thousands of them).
+    struct FileCloser {
+        void operator()(std::FILE* f) const;
+    };
+    mutable std::unique_ptr<std::FILE, FileCloser> file_;  // open until read to its end
+    std::string fileName_;
+    mutable std::string text_;
     mutable std::vector<Span> lines_;
     mutable std::size_t splitEnd_ = 0;  // where the next line starts
     mutable bool splitDone_ = false;

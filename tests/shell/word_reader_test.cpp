@@ -59,6 +59,48 @@ TEST(WordReader, SplitsTheFileIntoLinesAsWritten)
     }
 }
 
+// Lines of numbers up to `size` bytes, each line ended by `eol`; the last
+// line is cut to fit.
+std::string numberLines(std::size_t size, const std::string& eol)
+{
+    std::string text;
+    for (int n = 0; text.size() < size; ++n)
+        text += "  " + std::to_string(n) + ".5 " + std::to_string(3 * n) + eol;
+    text.resize(size);
+    return text;
+}
+
+TEST(WordReader, LinesOfALongFileReadPieceByPieceAreTheWholeFilesLines)
+{
+    // The reader takes a long file in pieces of 64 KiB as its lines are
+    // reached; a line, or its CR LF, may straddle two pieces.
+    constexpr std::size_t kPiece = 65536;
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"CR LF split between two pieces", numberLines(kPiece - 1, "\r\n") + "\r\n" + numberLines(kPiece, "\r\n")},
+        {"lone CR at the end of a piece", numberLines(kPiece - 1, "\r") + "\r" + numberLines(kPiece, "\r")},
+        {"LF at the end of a piece", numberLines(kPiece - 1, "\n") + "\n" + numberLines(kPiece, "\n")},
+        {"a line across two pieces", numberLines(kPiece - 3, "\r\n") + "12345 678\r\n9"},
+        {"a file of exactly two pieces", numberLines(2 * kPiece - 2, "\r\n") + "\r\n"},
+        {"a CR ending a file of one piece", numberLines(kPiece - 1, "\r\n") + "\r"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<TWordContainer> whole = TWordReader::FromText(c.bytes).Lines();
+        TWordReader walker(writeFixture("pieces", c.bytes).string());
+        std::size_t line = 0;
+        for (; !walker.AtEnd(); ++line) {
+            ASSERT_LT(line, whole.size());
+            ASSERT_EQ(whole[line].Words.size(), static_cast<std::size_t>(walker.WordCount())) << "line " << line + 1;
+            EXPECT_EQ(whole[line].RawText, walker.ReadLine()) << "line " << line + 1;
+        }
+        EXPECT_EQ(whole.size(), line);
+        EXPECT_EQ(static_cast<int>(whole.size()), walker.LineCount());
+    }
+}
+
 TEST(WordReader, SplitsLinesIntoTokens)
 {
     const struct {
