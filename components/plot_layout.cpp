@@ -53,7 +53,10 @@ int nearestInt(long double value)
     if (std::isnan(value))
         return 0;
     value = std::clamp(value, -kPixelLimit, kPixelLimit);
-    return static_cast<int>(std::nearbyint(value));  // default rounding: halves to even
+    // Default rounding, halves to even. rint rounds as nearbyint does; it
+    // only may raise the inexact flag, which nothing reads, and spares the
+    // save and restore of the floating-point environment at every pixel.
+    return static_cast<int>(std::rint(value));
 }
 
 // ---- Axis ranges ----------------------------------------------------------

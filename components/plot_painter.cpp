@@ -167,12 +167,18 @@ void paintTicks(QPainter& painter, const TGraphPlot& plot, const PlotPaintState&
 
 // ---- Curves -------------------------------------------------------------------------
 
-void paintMarker(QPainter& painter, int shapeIndex, PixelPoint centre, const PlotPaintState& state)
+// A marker's outline about the point (0, 0): the same corners, rounded once,
+// for every marker of a curve; each marker only moves them to its point.
+std::vector<PixelPoint> markerShapeAtOrigin(int shapeIndex, const PlotPaintState& state)
 {
-    const std::vector<PixelPoint> outline = plot::markerOutline(shapeIndex, centre, state.ppiX, state.ppiY);
+    return plot::markerOutline(shapeIndex, {0, 0}, state.ppiX, state.ppiY);
+}
+
+void paintMarker(QPainter& painter, const std::vector<PixelPoint>& shapeAtOrigin, PixelPoint centre)
+{
     QPolygon polygon;
-    for (const PixelPoint& p : outline)
-        polygon << QPoint(p.x, p.y);
+    for (const PixelPoint& p : shapeAtOrigin)
+        polygon << QPoint(centre.x + p.x, centre.y + p.y);
     painter.drawPolyline(polygon);
 }
 
@@ -201,8 +207,9 @@ void paintCurves(QPainter& painter, const TGraphPlot& plot, const PlotPaintState
         }
         painter.drawPolyline(line);
         painter.setBrush(Qt::NoBrush);
+        const std::vector<PixelPoint> marker = markerShapeAtOrigin(ci, state);
         for (int j : plot::markerPointIndexes(static_cast<int>(curve.Points.size()), plot.Markers))
-            paintMarker(painter, ci, mapping.pixel(curve.Points[static_cast<std::size_t>(j)]), state);
+            paintMarker(painter, marker, mapping.pixel(curve.Points[static_cast<std::size_t>(j)]));
     }
     painter.restore();
 }
@@ -254,7 +261,7 @@ void paintLegendBox(QPainter& painter, const TGraphPlot& plot, const PlotPaintSt
         // The marker and the text take the colour of the entry's curve.
         const QColor colour = colourOf(plot::paletteColour(static_cast<int>(k)));
         painter.setPen(QPen(colour, penWidth));
-        paintMarker(painter, static_cast<int>(k), {box.markerX, y + fm.height() / 2}, state);
+        paintMarker(painter, markerShapeAtOrigin(static_cast<int>(k), state), {box.markerX, y + fm.height() / 2});
         painter.setPen(colour);
         drawTextAt(painter, box.textX, y, qs(e.text));
         y += box.rowAdvance;

@@ -326,6 +326,21 @@ TEST(PlotLayoutCurves, MarkerShapesRepeatEveryTenCurves)
     const auto decagon = markerOutline(9, {10, 10}, 64, 64);
     ASSERT_EQ(11u, decagon.size());
     EXPECT_EQ(decagon.front(), decagon.back());
+
+    // Every marker of a curve is the outline about (0, 0) moved to its point
+    // (the painter rounds the corners once per curve).
+    for (int shape = 0; shape < 10; ++shape) {
+        for (const int ppi : {64, 96, 300, 1200}) {
+            const std::vector<PixelPoint> atOrigin = markerOutline(shape, {0, 0}, ppi, ppi + 7);
+            for (const PixelPoint centre : {PixelPoint{10, 10}, PixelPoint{-3, 250}, PixelPoint{4321, 17}}) {
+                std::vector<PixelPoint> moved = atOrigin;
+                for (PixelPoint& p : moved)
+                    p = {p.x + centre.x, p.y + centre.y};
+                EXPECT_EQ(moved, markerOutline(shape, centre, ppi, ppi + 7))
+                    << "shape " << shape << " at " << ppi << " PPI";
+            }
+        }
+    }
 }
 
 TEST(PlotLayoutLegend, ListSizeAndDefaultPlace)
