@@ -1,5 +1,7 @@
 #include "components/plot_export_painter.h"
 
+#include "components/png_image_painter.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -214,10 +216,15 @@ std::string ReplaceWithBytes(const QByteArray& bytes, const std::string& path, T
 
 std::string ReplaceWithImage(const QImage& image, const std::string& path, const char* format, TLinkAtTarget link)
 {
+    const bool png = std::strcmp(format, "PNG") == 0;
+    // The program's graphs are opaque: they take the quick PNG encoding.
+    if (png) {
+        if (const QByteArray bytes = EncodeOpaquePng(image); !bytes.isEmpty())
+            return ReplaceWithBytes(bytes, path, link);
+    }
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    const bool png = std::strcmp(format, "PNG") == 0;
     if (image.isNull() || !image.save(&buffer, format, png ? kPngQuality : -1))
         return "the image could not be encoded";
     return ReplaceWithBytes(bytes, path, link);
