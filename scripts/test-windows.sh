@@ -15,6 +15,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
+started=$SECONDS
+# A phase's heading with the time the step has taken so far.
+phase() { echo "== $1 ($((SECONDS - started)) s so far)"; }
 scripts/setup-windows.sh
 
 out=$root/build-windows
@@ -27,7 +30,7 @@ mkdir -p "$out"
 gtest_version=$(dpkg-query -W -f='${Version}' googletest)
 gtest_prefix=$out/googletest
 if [ "$(cat "$gtest_prefix/.version" 2>/dev/null)" != "$gtest_version" ]; then
-  echo "== building GoogleTest $gtest_version for Windows"
+  phase "building GoogleTest $gtest_version for Windows"
   rm -rf "$out/googletest-build" "$gtest_prefix"
   cmake -S /usr/src/googletest -B "$out/googletest-build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
         -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$gtest_prefix" >"$out/googletest-build.log"
@@ -46,7 +49,7 @@ export WINEPREFIX=$out/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WI
 unset DISPLAY WAYLAND_DISPLAY
 wine=$(command -v wine64 || echo /usr/lib/wine/wine64)
 wineserver=$(command -v wineserver64 || command -v wineserver || echo /usr/lib/wine/wineserver64)
-echo "== starting Wine"
+phase "starting Wine"
 mkdir -p "$WINEPREFIX"
 trap '"$wineserver" -k </dev/null >/dev/null 2>&1 || true' EXIT
 # (A server left running for this prefix by an earlier step is used as it is.)
@@ -56,12 +59,12 @@ if ! "$wine" wineboot --init </dev/null >"$out/wineboot.log" 2>&1 || [ ! -d "$WI
   echo "Wine could not prepare its prefix:"; cat "$out/wineboot.log"; exit 1
 fi
 
-echo "== cross build"
+phase "cross build"
 cmake -S . -B "$out/build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
       -DDRAVIK_BUILD_GUI=OFF -DDRAVIK_BUILD_BENCH=OFF -DGTest_DIR="$gtest_prefix/lib/cmake/GTest" >/dev/null
 cmake --build "$out/build" -j"$jobs"
 
-echo "== tests under Wine"
+phase "tests under Wine"
 cd "$out/build"
 # Left to the Linux build: the sweep of every input item of eight examples
 # through thousands of whole runs. Its arithmetic is the engine's on either
@@ -81,4 +84,5 @@ ctest -N | sed -n 's/^ *Test *#\([0-9]*\): \(.*\)$/\1 \2/p' | while read -r n na
 done
 sed -n '/tests passed/,$p' "$out/ctest.log"
 [ $status -eq 0 ] || { echo "Windows tests failed: the whole log is $out/ctest.log"; grep -hE '^[0-9]+: .*(Failure|FAILED)' -A12 "$out/ctest.log" | head -200; }
+[ $status -ne 0 ] || phase "Windows step passed"
 exit $status
