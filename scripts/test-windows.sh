@@ -84,5 +84,5 @@ ctest -N | sed -n 's/^ *Test *#\([0-9]*\): \(.*\)$/\1 \2/p' | while read -r n na
 done
 sed -n '/tests passed/,$p' "$out/ctest.log"
 [ $status -eq 0 ] || { echo "Windows tests failed: the whole log is $out/ctest.log"; grep -hE '^[0-9]+: .*(Failure|FAILED)' -A12 "$out/ctest.log" | head -200; }
-[ $status -ne 0 ] || phase "Windows step passed"
+[ $status -ne 0 ] || echo "   every test passed under Wine; the step took $((SECONDS - started)) s"
 exit $status
