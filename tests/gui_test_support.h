@@ -1,5 +1,7 @@
 // Helpers of the window tests.
 //
+// FirstPixelDifference compares two pictures pixel by pixel.
+//
 // TModalAnswerer answers every modal box a window opens while a test runs,
 // so that no test ever waits for a user: each QMessageBox is recorded (its
 // text) and closed with the next scripted button, or OK (the box's default)
@@ -14,6 +16,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QMessageBox>
 #include <QTimer>
 #include <QWidget>
@@ -23,6 +26,21 @@
 #include <string>
 
 namespace dravik::test {
+
+// The first pixel where two images differ, or an empty text when they are
+// the same picture.
+inline std::string FirstPixelDifference(const QImage& expected, const QImage& actual)
+{
+    if (actual.size() != expected.size())
+        return "size " + std::to_string(actual.width()) + " x " + std::to_string(actual.height());
+    const QImage a = expected.convertToFormat(QImage::Format_RGB32);
+    const QImage b = actual.convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y))
+                return "pixel (" + std::to_string(x) + ", " + std::to_string(y) + ")";
+    return {};
+}
 
 class TModalAnswerer {
 public:

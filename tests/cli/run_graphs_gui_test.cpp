@@ -15,6 +15,7 @@
 #include <string>
 
 #include "tests/cli/run_files.h"
+#include "tests/gui_test_support.h"
 
 namespace dravik {
 namespace {
@@ -27,21 +28,6 @@ using test::runProgram;
 using test::writeFile;
 
 const fs::path kProgram = fs::path(DRAVIK_BIN_DIR) / "dravik";
-
-// The first pixel where two images differ, or an empty text when they are
-// the same picture.
-std::string firstDifference(const QImage& expected, const QImage& actual)
-{
-    if (actual.size() != expected.size())
-        return "size " + std::to_string(actual.width()) + " x " + std::to_string(actual.height());
-    const QImage a = expected.convertToFormat(QImage::Format_RGB32);
-    const QImage b = actual.convertToFormat(QImage::Format_RGB32);
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            if (a.pixel(x, y) != b.pixel(x, y))
-                return "pixel (" + std::to_string(x) + ", " + std::to_string(y) + ")";
-    return {};
-}
 
 TEST(RunGraphImages, AreThePicturesPaintedInTheProgramsOwnSession)
 {
@@ -76,7 +62,7 @@ TEST(RunGraphImages, AreThePicturesPaintedInTheProgramsOwnSession)
             const QImage painted = RenderGraphImage(graph, GraphImageOptions{});
             const QImage written(QString::fromStdString((dir / image.written).string()));
             ASSERT_FALSE(written.isNull()) << image.written;
-            EXPECT_EQ("", firstDifference(painted, written)) << image.written;
+            EXPECT_EQ("", test::FirstPixelDifference(painted, written)) << image.written;
         }
     }
 }

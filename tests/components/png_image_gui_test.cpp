@@ -2,6 +2,8 @@
 // own reader, every pixel and the resolution are the image's.
 #include "components/png_image_painter.h"
 
+#include "tests/gui_test_support.h"
+
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -13,20 +15,6 @@
 
 namespace dravik {
 namespace {
-
-// The first pixel where two images differ, or an empty text.
-std::string firstDifference(const QImage& expected, const QImage& actual)
-{
-    if (expected.size() != actual.size())
-        return "size";
-    const QImage a = expected.convertToFormat(QImage::Format_RGB32);
-    const QImage b = actual.convertToFormat(QImage::Format_RGB32);
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            if (a.pixel(x, y) != b.pixel(x, y))
-                return "pixel (" + std::to_string(x) + ", " + std::to_string(y) + ")";
-    return {};
-}
 
 QImage opaqueImage(int width, int height)
 {
@@ -76,7 +64,7 @@ TEST(PngImage, ReadBackTheImagesPixelsAndResolution)
         ASSERT_FALSE(png.isEmpty());
         QImage read;
         ASSERT_TRUE(read.loadFromData(png, "PNG"));
-        EXPECT_EQ(firstDifference(c.image, read), "");
+        EXPECT_EQ(test::FirstPixelDifference(c.image, read), "");
         EXPECT_FALSE(read.hasAlphaChannel());
         EXPECT_EQ(c.image.dotsPerMeterX(), read.dotsPerMeterX());
         EXPECT_EQ(c.image.dotsPerMeterY(), read.dotsPerMeterY());
