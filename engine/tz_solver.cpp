@@ -128,6 +128,18 @@ public:
             std::upper_bound(deepestSoFar_.begin(), deepestSoFar_.end(), z) - deepestSoFar_.begin());
     }
 
+    // The same, for the segments climbing the shaft: `above` is the answer
+    // for a depth below z. When that station is still deeper than z the
+    // answer lies at or above it, a few steps up; otherwise the search.
+    std::size_t firstDeeperThan(float z, std::size_t above) const
+    {
+        if (above > deepestSoFar_.size() || (above < deepestSoFar_.size() && !(deepestSoFar_[above] > z)))
+            return firstDeeperThan(z);
+        while (above > 0 && deepestSoFar_[above - 1] > z)
+            --above;
+        return above;
+    }
+
 private:
     std::vector<float> deepestSoFar_;
 };
@@ -137,6 +149,7 @@ private:
 struct StationCurveFacts {
     bool ordered = false;  // hasOrderedMovements
     float flatFromIn = std::numeric_limits<float>::infinity();
+    bool movementsAsAbove = false;  // the same movements as the station before
 };
 
 std::vector<StationCurveFacts> stationCurveFacts(const std::vector<TzStation>& stations)
@@ -146,6 +159,7 @@ std::vector<StationCurveFacts> stationCurveFacts(const std::vector<TzStation>& s
         facts[j].ordered = hasOrderedMovements(stations[j].curve);
         if (facts[j].ordered)
             facts[j].flatFromIn = flatFromMovementOfOrderedCurveIn(stations[j].curve);
+        facts[j].movementsAsAbove = j > 0 && sameMovements(stations[j - 1].curve, stations[j].curve);
     }
     return facts;
 }
@@ -158,15 +172,16 @@ void takeMovementFacts(SegmentCurve& c, const StationCurveFacts& station)
         c.flatFromIn = flatFromMovementOfOrderedCurveIn(c.blended);
 }
 
+// The curve of the segment whose middle lies at zm, between station
+// `first` (the first deeper than zm, or the station count) and the one above.
 SegmentCurve segmentCurveAt(const std::vector<TzStation>& stations, const std::vector<StationCurveFacts>& facts,
-                            const StationFinder& finder, float zm)
+                            std::size_t first, float zm)
 {
     SegmentCurve c;
     if (stations.empty()) {
         c.excluded = true;
         return c;
     }
-    const std::size_t first = finder.firstDeeperThan(zm);
     if (first == stations.size()) {  // below every station: the last one alone
         c.blended = stations.back().curve;
         takeMovementFacts(c, facts.back());
@@ -185,7 +200,7 @@ SegmentCurve segmentCurveAt(const std::vector<TzStation>& stations, const std::v
     c.lowerWeight = lower.depthIn > upper.depthIn
                         ? (zm - upper.depthIn) / (lower.depthIn - upper.depthIn)
                         : 1.0f;
-    if (!sameMovements(upper.curve, lower.curve)) {
+    if (!facts[first].movementsAsAbove) {
         c.mixed = true;
         c.upper = &upper.curve;
         c.lower = &lower.curve;
@@ -368,6 +383,7 @@ ShaftSegments shaftSegments(const TzSolverInput& in, const SolverShaft& shaft, c
     segments.middlesIn.resize(segments.curves.size());
     const StationFinder finder(s.stations);
     const std::vector<StationCurveFacts> facts = stationCurveFacts(s.stations);
+    std::size_t station = s.stations.size();  // below every station, where the climb starts
     // A middle within a millionth of the shaft length of the ignored-top depth
     // lies at it, not above it: the binary rounding of L − s (i + 1/2) must
     // not drop a segment whose middle is exactly there.
@@ -375,7 +391,8 @@ ShaftSegments shaftSegments(const TzSolverInput& in, const SolverShaft& shaft, c
     for (std::size_t i = 0; i < segments.curves.size(); ++i) {
         const float zm = shaft.lengthIn - segments.lengthIn * (static_cast<float>(i) + 0.5f);
         SegmentCurve& c = segments.curves[i];
-        c = segmentCurveAt(s.stations, facts, finder, zm);
+        station = finder.firstDeeperThan(zm, station);
+        c = segmentCurveAt(s.stations, facts, station, zm);
         c.excluded = c.excluded || zm < shaft.exclusionIn - exclusionToleranceIn;
         if (c.excluded)  // no transfer at any movement
             c.flatFromIn = -std::numeric_limits<float>::infinity();
