@@ -180,3 +180,16 @@ TEST(InputGuards, AFieldSweepOfTheExamplesWritesOnlyFiniteNumbers)
         }
     }
 }
+
+// A clay layer at the bottom of the profile whose strength falls to zero at
+// its bottom: the base-averaging points below the tip lie under the profile,
+// where the strength would be carried on below zero.
+TEST(InputGuards, ClayStrengthFallingToZeroAtTheProfileBottomGivesFiniteRows)
+{
+    const fs::path dir = scratchFolder();
+    const RunResult r =
+        runText(dir, readFile(fs::path(DRAVIK_SOURCE_DIR) / "tests/fuzz/corpus/engine/clay_strength_to_zero_at_profile_bottom.dkd"));
+    EXPECT_NE(std::string::npos, r.report.find("QBD")) << r.report;
+    EXPECT_FALSE(hasNonFiniteNumber(r.report)) << r.report;
+    EXPECT_FALSE(hasNonFiniteNumber(r.plot));
+}

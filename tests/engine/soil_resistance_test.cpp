@@ -333,6 +333,19 @@ TEST(SoilResistance, ClayBaseWithWideBaseReductionAndCap)
     b = clayBaseResistance(clay, soilAtStep(clay, p, kCompression), p);
     EXPECT_NEAR(2.0f, b.cuTsf, 1e-6f);
     EXPECT_NEAR(226.22f, b.qbTons, 0.01f);
+
+    // cu falling from 2000 psf to 0 over a 25 ft layer, read 0.28 ft past its
+    // bottom (a base-averaging point under the profile): the strength stops at
+    // zero, on a narrow base and on a wide one (whose ψ2 takes its root).
+    clay.cuPsf = {2000.0f, 0.0f};
+    for (const float baseDiameterFt : {4.0f, 8.0f}) {
+        p = pointAt(25.28f, baseDiameterFt, 3000.0f);
+        p.thicknessFt = 25.0f;
+        b = clayBaseResistance(clay, soilAtStep(clay, p, kCompression), p);
+        EXPECT_EQ(0.0f, b.cuTsf) << baseDiameterFt;
+        EXPECT_EQ(0.0f, b.qbTons) << baseDiameterFt;
+        EXPECT_TRUE(std::isfinite(b.fr)) << baseDiameterFt;
+    }
 }
 
 TEST(SoilResistance, SandBaseFromBlowCountAndFromFrictionAngle)
