@@ -121,12 +121,7 @@ int settlementInSoil(ProblemModel& model, const DesignShaft& shaft, OutputStream
     tz.bellZoneFt = shaft.bellZoneFt;
     tz.tipDepthFt = shaft.lengthFt;
     tz.baseResistanceTons = shaft.baseTons;
-    for (int curve = kTrendCurve; curve <= kLowerBoundCurve; ++curve) {
-        const int flag = runTzSettlement(model, out, tz, curve);
-        if (flag > 0)
-            return flag;
-    }
-    return 0;
+    return runTzSettlementCurves(model, out, tz);
 }
 
 // Tip in strong rock (types 4 and 7): the trend-curve routine. It replaces

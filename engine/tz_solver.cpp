@@ -310,27 +310,49 @@ AxialStiffness axialStiffness(const TzSolverInput& in, const SolverShaft& shaft)
     return stiffness;
 }
 
-// The curve stations with their maximum load transfer and t-z curves: the
-// deepest from the layer list, the others from the per-step profile, every
-// one checked against the reach of the layer list. False, with the error
-// flag set, when a station lies beyond it.
-bool formStationCurves(const TzSolverInput& in, const SolverShaft& shaft,
-                       const std::vector<ProfilePoint>& layerProfile, TzSolution& s)
+}  // namespace
+
+// The curve stations with their maximum load transfer: the deepest from the
+// layer list, the others from the per-step profile, every one checked
+// against the reach of the layer list. The same for the three curves of a
+// shaft (only the t-z curves differ).
+TzStationStrengths tzStationStrengths(const TzSolverInput& in)
 {
+    TzStationStrengths strengths;
+    const std::vector<ProfilePoint> layerProfile = layerListProfile(in.layers);
     const std::vector<ProfilePoint> depthProfile = sideResistanceDepthProfile(in.sideSteps);
     const DepthProfileReader depthReader(depthProfile);
-    std::vector<TzStation> stations = curveStations(in.layers);
-    for (std::size_t j = 0; j < stations.size(); ++j) {
-        TzStation& st = stations[j];
+    strengths.stations = curveStations(in.layers);
+    strengths.reached = strengths.stations.size();
+    for (std::size_t j = 0; j < strengths.stations.size(); ++j) {
+        TzStation& st = strengths.stations[j];
         const LayerListTransfer fromLayers = maxTransferFromLayerList(layerProfile, st.depthIn);
         if (fromLayers.beyondProfile) {
+            strengths.reached = j;
+            break;
+        }
+        st.tmaxPsi = j + 1 == strengths.stations.size() ? fromLayers.tmaxPsi : depthReader.maxTransferAt(st.depthIn);
+    }
+    return strengths;
+}
+
+namespace {
+
+// The stations with their t-z curves. False, with the error flag set, when
+// a station lies beyond the reach of the layer list.
+bool formStationCurves(const TzSolverInput& in, const SolverShaft& shaft, const TzStationStrengths& strengths,
+                       TzSolution& s)
+{
+    std::vector<TzStation> stations = strengths.stations;
+    for (std::size_t j = 0; j < stations.size(); ++j) {
+        TzStation& st = stations[j];
+        if (j == strengths.reached) {
             s.errorFlag = kRunTzStationBeyondStrengthCurve;
             s.warningDepthIn = st.depthIn;
             stations.resize(j);
             s.stations = std::move(stations);
             return false;
         }
-        st.tmaxPsi = j + 1 == stations.size() ? fromLayers.tmaxPsi : depthReader.maxTransferAt(st.depthIn);
         st.curve = tzCurve(st.soilType, in.curveNumber, shaft.stemIn, st.tmaxPsi);
     }
     s.stations = std::move(stations);
@@ -502,12 +524,17 @@ void climbTheShaft(const SolverShaft& shaft, const ShaftSegments& segments, TzSo
 
 TzSolution solveTzSettlement(const TzSolverInput& in)
 {
+    return solveTzSettlement(in, tzStationStrengths(in));
+}
+
+TzSolution solveTzSettlement(const TzSolverInput& in, const TzStationStrengths& strengths)
+{
     TzSolution s;
     s.maxSegmentRounds = std::max(1, in.maxSegmentRounds);
     const SolverShaft shaft = solverShaft(in, s);
     const AxialStiffness stiffness = axialStiffness(in, shaft);
     const std::vector<ProfilePoint> layerProfile = layerListProfile(in.layers);
-    if (!formStationCurves(in, shaft, layerProfile, s) || !formTipCurve(in, shaft, layerProfile, s))
+    if (!formStationCurves(in, shaft, strengths, s) || !formTipCurve(in, shaft, layerProfile, s))
         return s;
     climbTheShaft(shaft, shaftSegments(in, shaft, stiffness, s), s);
 
@@ -648,12 +675,16 @@ TzSolverInput tzSolverInput(const ProblemModel& model, const TzDesignShaft& shaf
     return in;
 }
 
-int runTzSettlement(ProblemModel& model, OutputStreams& out, const TzDesignShaft& shaft,
-                    int curveNumber)
+namespace {
+
+// One curve of the shaft whose input and station strengths are given.
+int runTzCurve(ProblemModel& model, OutputStreams& out, const TzSolverInput& in,
+               const TzStationStrengths& strengths)
 {
+    const int curveNumber = in.curveNumber;
     model.curveCount = curveNumber;
     const bool si = model.isSI();
-    TzSolution s = solveTzSettlement(tzSolverInput(model, shaft, curveNumber));
+    TzSolution s = solveTzSettlement(in, strengths);
     s.si = si;
     const int flag = s.errorFlag;
     if (flag != 0) {
@@ -666,6 +697,27 @@ int runTzSettlement(ProblemModel& model, OutputStreams& out, const TzDesignShaft
     }
     model.pendingTzData = std::make_shared<const TzSolution>(std::move(s));
     return flag;
+}
+
+}  // namespace
+
+int runTzSettlement(ProblemModel& model, OutputStreams& out, const TzDesignShaft& shaft,
+                    int curveNumber)
+{
+    const TzSolverInput in = tzSolverInput(model, shaft, curveNumber);
+    return runTzCurve(model, out, in, tzStationStrengths(in));
+}
+
+int runTzSettlementCurves(ProblemModel& model, OutputStreams& out, const TzDesignShaft& shaft)
+{
+    TzSolverInput in = tzSolverInput(model, shaft, kTrendCurve);
+    const TzStationStrengths strengths = tzStationStrengths(in);
+    for (int curve = kTrendCurve; curve <= kLowerBoundCurve; ++curve) {
+        in.curveNumber = curve;
+        if (const int flag = runTzCurve(model, out, in, strengths); flag > 0)
+            return flag;
+    }
+    return 0;
 }
 
 bool writePendingTzData(ProblemModel& model, OutputStreams& out, std::string* why)

@@ -96,8 +96,20 @@ struct TzSolution {
 // value before it when smaller.
 std::array<float, kTipMovementCount> assumedTipMovementsIn(float stemDiameterIn);
 
-// Computes one curve; writes nothing.
+// The curve stations of a shaft with their maximum load transfer (no t-z
+// curves yet), and how many of them lie within the reach of the layer list
+// (all of them, or the curves cannot be formed). The three curves of a shaft
+// share them.
+struct TzStationStrengths {
+    std::vector<TzStation> stations;
+    std::size_t reached = 0;
+};
+TzStationStrengths tzStationStrengths(const TzSolverInput& in);
+
+// Computes one curve; writes nothing. The second form takes the station
+// strengths of the same input, found before.
 TzSolution solveTzSettlement(const TzSolverInput& in);
+TzSolution solveTzSettlement(const TzSolverInput& in, const TzStationStrengths& strengths);
 
 // Output of one call, in the order the solver writes it.
 void writeTzDataFile(FixedFormatWriter& tzData, const TzSolution& solution, bool si);
@@ -129,6 +141,11 @@ TzSolverInput tzSolverInput(const ProblemModel& model, const TzDesignShaft& shaf
 // on failure the caller ends the run.
 int runTzSettlement(ProblemModel& model, OutputStreams& out, const TzDesignShaft& shaft,
                     int curveNumber);
+
+// The three curves (trend, upper bound, lower bound) in turn, as three calls
+// of runTzSettlement would, the station strengths found once. Returns 0, or
+// the first curve's error flag (the curves after it are not run).
+int runTzSettlementCurves(ProblemModel& model, OutputStreams& out, const TzDesignShaft& shaft);
 
 // Writes TZDATA.DAT (model.tzDataPath) from the last call of the solver, as
 // the run ends (also when a solver failure ends it). Every call replaces the

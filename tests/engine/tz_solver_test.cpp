@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace dravik::engine;
@@ -556,4 +557,77 @@ TEST(TzSolver, StepsOfTheWalkEnterTheProfileAtTheirDepthNotTheirShaftLength)
     EXPECT_FLOAT_EQ(in.bellZoneFt, 2.5f);
     EXPECT_EQ(in.tipSoilType, 1);
     ASSERT_EQ(in.layers.size(), 1u);
+}
+
+TEST(TzSolver, TheThreeCurvesOfAShaftRunTogetherAsThreeSingleCalls)
+{
+    // Sand over clay walked 1 … 20 ft (the curves form), and the same with
+    // two one-step layers below, whose stations lie beyond the strength
+    // curve (flag 2 at the first curve).
+    struct Case {
+        const char* name;
+        std::vector<std::pair<float, float>> layerSteps;  // first and last step of each layer, ft
+        int flag;
+    };
+    const Case cases[] = {
+        {"curves formed", {{1.0f, 12.0f}, {13.0f, 20.0f}}, 0},
+        {"stations beyond the strength curve", {{1.0f, 20.0f}, {21.0f, 21.0f}, {22.0f, 22.0f}}, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProblemModel model;
+        model.unitSystem = "EN";
+        model.layerCount = static_cast<int>(c.layerSteps.size());
+        model.ecAsRead = 3.0e6f;
+        for (int k = 1; k <= model.layerCount; ++k) {
+            model.fileLayer(k).soilType = k == 1 ? 1 : 2;
+            TzLayerRecord& rec = model.tzLayerRecords[layerEntryOf(k)];
+            rec.firstStepDepthFt = c.layerSteps[static_cast<std::size_t>(k - 1)].first;
+            rec.lastStepDepthFt = c.layerSteps[static_cast<std::size_t>(k - 1)].second;
+            rec.firstStepUnitSideTsf = 0.3f + 0.1f * static_cast<float>(k);
+            rec.lastStepUnitSideTsf = 0.6f + 0.1f * static_cast<float>(k);
+        }
+        for (int k = 1; k <= 20; ++k) {
+            model.lengthFt[k] = static_cast<float>(k);
+            model.stepDepthFt[k] = static_cast<float>(k);
+            model.unitSideResistanceTsf[k] = 0.3f + 0.02f * static_cast<float>(k);
+        }
+        TzDesignShaft shaft;
+        shaft.tipLayerEntry = layerEntryOf(1);
+        shaft.rowCount = 7;
+        shaft.lastLengthIndex = 20;
+        shaft.stemDiameterFt = 3.0f;
+        shaft.baseDiameterFt = 3.0f;
+        shaft.tipDepthFt = 20.0f;
+        shaft.baseResistanceTons = 100.0f;
+
+        ProblemModel apart = model;
+        std::ostringstream reportApart, notesApart;
+        OutputStreams outApart{FixedFormatWriter{}, FixedFormatWriter{&reportApart}, FixedFormatWriter{},
+                               FixedFormatWriter{&notesApart}};
+        int flagApart = 0;
+        for (int curve = kTrendCurve; curve <= kLowerBoundCurve && flagApart == 0; ++curve)
+            flagApart = runTzSettlement(apart, outApart, shaft, curve);
+
+        std::ostringstream report, notes;
+        OutputStreams out{FixedFormatWriter{}, FixedFormatWriter{&report}, FixedFormatWriter{},
+                          FixedFormatWriter{&notes}};
+        EXPECT_EQ(runTzSettlementCurves(model, out, shaft), c.flag);
+        EXPECT_EQ(flagApart, c.flag);
+        EXPECT_EQ(report.str(), reportApart.str());
+        EXPECT_EQ(notes.str(), notesApart.str());
+        EXPECT_EQ(model.curveCount, apart.curveCount);
+        for (std::size_t curve = 0; curve < model.loadSettlement.size(); ++curve) {
+            for (std::size_t row = 0; row < model.loadSettlement[curve].size(); ++row) {
+                EXPECT_EQ(model.loadSettlement[curve][row].topLoad, apart.loadSettlement[curve][row].topLoad);
+                EXPECT_EQ(model.loadSettlement[curve][row].topMovement, apart.loadSettlement[curve][row].topMovement);
+            }
+        }
+        ASSERT_TRUE(model.pendingTzData && apart.pendingTzData);
+        EXPECT_EQ(model.pendingTzData->stations.size(), apart.pendingTzData->stations.size());
+        if (c.flag == 0) {
+            EXPECT_NE(report.str().find("RESULT FROM LOWER-BOUND LINE"), std::string::npos);
+            EXPECT_GT(model.loadSettlement[2][14].topLoad, 0.0f);
+        }
+    }
 }
