@@ -26,6 +26,21 @@ std::vector<std::string> linesOf(const std::string& text)
     return lines;
 }
 
+// The design shaft of the run tests: 3 ft wide, tip in the first layer at
+// 20 ft (the walk's index 20), Qb = 100 tons, in `rows` segments.
+TzDesignShaft threeFootShaftTo20Ft(int rows)
+{
+    TzDesignShaft shaft;
+    shaft.tipLayerEntry = layerEntryOf(1);
+    shaft.rowCount = rows;
+    shaft.lastLengthIndex = 20;
+    shaft.stemDiameterFt = 3.0f;
+    shaft.baseDiameterFt = 3.0f;
+    shaft.tipDepthFt = 20.0f;
+    shaft.baseResistanceTons = 100.0f;
+    return shaft;
+}
+
 // A 20-ft shaft, 36 in wide, in one sand layer walked from the 1-ft to the
 // 20-ft step with a uniform unit side resistance of 0.72 tsf, that is
 // tmax = 0.72 × 2000/144 = 10 psi at every station. Four segments of 60 in,
@@ -308,14 +323,7 @@ TEST(TzSolver, FailuresWriteTheirWarningsAndLeaveTheTablesAlone)
     }
     model.loadSettlement[0][0].topLoad = 7.0f;  // must survive a failure
 
-    TzDesignShaft shaft;
-    shaft.tipLayerEntry = layerEntryOf(1);
-    shaft.rowCount = 4;
-    shaft.lastLengthIndex = 20;
-    shaft.stemDiameterFt = 3.0f;
-    shaft.baseDiameterFt = 3.0f;
-    shaft.tipDepthFt = 20.0f;
-    shaft.baseResistanceTons = 100.0f;
+    TzDesignShaft shaft = threeFootShaftTo20Ft(4);
 
     std::ostringstream report, notes;
     OutputStreams out{FixedFormatWriter{}, FixedFormatWriter{&report}, FixedFormatWriter{},
@@ -379,14 +387,7 @@ TEST(TzSolver, ReportSectionTzDataAndRunNotesHaveTheirLayout)
         model.unitSideResistanceTsf[k] = 0.72f;
     }
 
-    TzDesignShaft shaft;
-    shaft.tipLayerEntry = layerEntryOf(1);
-    shaft.rowCount = 4;
-    shaft.lastLengthIndex = 20;
-    shaft.stemDiameterFt = 3.0f;
-    shaft.baseDiameterFt = 3.0f;
-    shaft.tipDepthFt = 20.0f;
-    shaft.baseResistanceTons = 100.0f;
+    TzDesignShaft shaft = threeFootShaftTo20Ft(4);
 
     std::ostringstream report, notes;
     OutputStreams out{FixedFormatWriter{}, FixedFormatWriter{&report}, FixedFormatWriter{},
@@ -592,14 +593,7 @@ TEST(TzSolver, TheThreeCurvesOfAShaftRunTogetherAsThreeSingleCalls)
             model.stepDepthFt[k] = static_cast<float>(k);
             model.unitSideResistanceTsf[k] = 0.3f + 0.02f * static_cast<float>(k);
         }
-        TzDesignShaft shaft;
-        shaft.tipLayerEntry = layerEntryOf(1);
-        shaft.rowCount = 7;
-        shaft.lastLengthIndex = 20;
-        shaft.stemDiameterFt = 3.0f;
-        shaft.baseDiameterFt = 3.0f;
-        shaft.tipDepthFt = 20.0f;
-        shaft.baseResistanceTons = 100.0f;
+        const TzDesignShaft shaft = threeFootShaftTo20Ft(7);
 
         ProblemModel apart = model;
         std::ostringstream reportApart, notesApart;
