@@ -77,6 +77,10 @@ inline std::filesystem::path programFile(const std::filesystem::path& dir, const
 #endif
 }
 
+#if defined(_WIN32)
+constexpr int kCommandProcessorAttempts = 5;
+#endif
+
 struct ProgramResult {
     int exitCode = -1;  // -1: ended by a signal (POSIX)
     std::string out;
@@ -98,7 +102,15 @@ inline ProgramResult runProgram(const std::filesystem::path& program, const std:
     if (!environment.empty())
         command += "set \"" + environment + "\" && ";
     command += shellQuoted(program) + " " + arguments + " >" + shellQuoted(outFile) + " 2>" + shellQuoted(errFile);
-    result.exitCode = std::system(command.c_str());
+    // -1 says the command processor itself could not be started, so nothing
+    // ran; under Wine that happens now and then on a busy machine, and the
+    // command is tried again.
+    for (int attempt = 0; attempt < kCommandProcessorAttempts; ++attempt) {
+        result.exitCode = std::system(command.c_str());
+        if (result.exitCode != -1)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
 #else
     const std::string command = "cd " + shellQuoted(workDir) + " && " + environment + " " + shellQuoted(program)
                               + " " + arguments + " >" + shellQuoted(outFile) + " 2>" + shellQuoted(errFile);
