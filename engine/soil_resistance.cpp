@@ -281,10 +281,10 @@ ClayBase clayBaseResistance(const Layer& layer, const SoilAtStep& soil, const St
     ClayBase b;
     b.ncFactor = soil.ncFactor > 1e-9f ? soil.ncFactor : 0.0f;
     const bool cuGiven = layer.cuPsf.top > kMissingValue || layer.cuPsf.bottom > kMissingValue;
-    // Below the last layer (the base-averaging points under a tip near the
-    // bottom of the profile) a strength falling with depth is carried on past
-    // its bottom value; it stops at zero: a negative cu is no strength at all
-    // and would give a negative base resistance, or no number under the root.
+    // A point a little below the bottom of its layer (under the last layer of
+    // the profile) carries a strength falling with depth on past its bottom
+    // value; it stops at zero: a negative cu is no strength at all and would
+    // give a negative base resistance, or no number under the root.
     b.cuTsf = cuGiven ? std::max(interpolateInLayer(layer.cuPsf, point.dzFt, point.thicknessFt), 0.0f) / kPsfPerTsf
                       : soil.blowCount * kClayShaleStrengthPerBlowTsf;
     const float db = point.baseDiameterFt;

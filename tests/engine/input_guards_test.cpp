@@ -182,8 +182,8 @@ TEST(InputGuards, AFieldSweepOfTheExamplesWritesOnlyFiniteNumbers)
 }
 
 // A clay layer at the bottom of the profile whose strength falls to zero at
-// its bottom: the base-averaging points below the tip lie under the profile,
-// where the strength would be carried on below zero.
+// its bottom: a base point a little under the profile would carry the
+// strength on below zero.
 TEST(InputGuards, ClayStrengthFallingToZeroAtTheProfileBottomGivesFiniteRows)
 {
     const fs::path dir = scratchFolder();

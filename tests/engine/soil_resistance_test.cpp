@@ -335,7 +335,7 @@ TEST(SoilResistance, ClayBaseWithWideBaseReductionAndCap)
     EXPECT_NEAR(226.22f, b.qbTons, 0.01f);
 
     // cu falling from 2000 psf to 0 over a 25 ft layer, read 0.28 ft past its
-    // bottom (a base-averaging point under the profile): the strength stops at
+    // bottom (a base point under the profile): the strength stops at
     // zero, on a narrow base and on a wide one (whose ψ2 takes its root).
     clay.cuPsf = {2000.0f, 0.0f};
     for (const float baseDiameterFt : {4.0f, 8.0f}) {
