@@ -282,11 +282,13 @@ ClayBase clayBaseResistance(const Layer& layer, const SoilAtStep& soil, const St
     b.ncFactor = soil.ncFactor > 1e-9f ? soil.ncFactor : 0.0f;
     const bool cuGiven = layer.cuPsf.top > kMissingValue || layer.cuPsf.bottom > kMissingValue;
     // A point a little below the bottom of its layer (under the last layer of
-    // the profile) carries a strength falling with depth on past its bottom
-    // value; it stops at zero: a negative cu is no strength at all and would
-    // give a negative base resistance, or no number under the root.
-    b.cuTsf = cuGiven ? std::max(interpolateInLayer(layer.cuPsf, point.dzFt, point.thicknessFt), 0.0f) / kPsfPerTsf
-                      : soil.blowCount * kClayShaleStrengthPerBlowTsf;
+    // the profile) carries a strength (or the blow count it is taken from)
+    // falling with depth on past its bottom value; it stops at zero: a negative
+    // cu is no strength at all and would give a negative base resistance, or
+    // no number under the root.
+    b.cuTsf = std::max(cuGiven ? interpolateInLayer(layer.cuPsf, point.dzFt, point.thicknessFt) / kPsfPerTsf
+                               : soil.blowCount * kClayShaleStrengthPerBlowTsf,
+                       0.0f);
     const float db = point.baseDiameterFt;
     if (db > kWideClayBaseFt) {
         // ψ2 = 0.45·√cu with cu in ksf (2 cu in tsf); ψ1 = 0.0071 + 0.0021 L/Db;

@@ -181,15 +181,16 @@ TEST(InputGuards, AFieldSweepOfTheExamplesWritesOnlyFiniteNumbers)
     }
 }
 
-// A clay layer at the bottom of the profile whose strength falls to zero at
-// its bottom: a base point a little under the profile would carry the
-// strength on below zero.
+// A clay layer at the bottom of the profile whose strength (its cu, or the
+// blow count it is taken from) falls to zero at its bottom: a base point a
+// little under the profile would carry the strength on below zero.
 TEST(InputGuards, ClayStrengthFallingToZeroAtTheProfileBottomGivesFiniteRows)
 {
     const fs::path dir = scratchFolder();
-    const RunResult r =
-        runText(dir, readFile(fs::path(DRAVIK_SOURCE_DIR) / "tests/fuzz/corpus/engine/clay_strength_to_zero_at_profile_bottom.dkd"));
-    EXPECT_NE(std::string::npos, r.report.find("QBD")) << r.report;
-    EXPECT_FALSE(hasNonFiniteNumber(r.report)) << r.report;
-    EXPECT_FALSE(hasNonFiniteNumber(r.plot));
+    for (const char* name : {"clay_strength_to_zero_at_profile_bottom.dkd", "clay_blow_count_to_zero_at_profile_bottom.dkd"}) {
+        const RunResult r = runText(dir, readFile(fs::path(DRAVIK_SOURCE_DIR) / "tests/fuzz/corpus/engine" / name));
+        EXPECT_NE(std::string::npos, r.report.find("QBD")) << name << "\n" << r.report;
+        EXPECT_FALSE(hasNonFiniteNumber(r.report)) << name << "\n" << r.report;
+        EXPECT_FALSE(hasNonFiniteNumber(r.plot)) << name;
+    }
 }

@@ -337,14 +337,27 @@ TEST(SoilResistance, ClayBaseWithWideBaseReductionAndCap)
     // cu falling from 2000 psf to 0 over a 25 ft layer, read 0.28 ft past its
     // bottom (a base point under the profile): the strength stops at
     // zero, on a narrow base and on a wide one (whose ψ2 takes its root).
-    clay.cuPsf = {2000.0f, 0.0f};
-    for (const float baseDiameterFt : {4.0f, 8.0f}) {
-        p = pointAt(25.28f, baseDiameterFt, 3000.0f);
-        p.thicknessFt = 25.0f;
-        b = clayBaseResistance(clay, soilAtStep(clay, p, kCompression), p);
-        EXPECT_EQ(0.0f, b.cuTsf) << baseDiameterFt;
-        EXPECT_EQ(0.0f, b.qbTons) << baseDiameterFt;
-        EXPECT_TRUE(std::isfinite(b.fr)) << baseDiameterFt;
+    // The same with no cu, the strength from a blow count falling to 0.
+    struct FallingStrength {
+        BoundaryPair cuPsf;
+        BoundaryPair blowCount;
+        const char* what;
+    };
+    const FallingStrength falling[] = {
+        {{2000.0f, 0.0f}, {20.0f, 20.0f}, "cu falling to 0"},
+        {{0.0f, 0.0f}, {20.0f, 0.0f}, "no cu, N falling to 0"},
+    };
+    for (const FallingStrength& f : falling) {
+        clay.cuPsf = f.cuPsf;
+        clay.sptN = f.blowCount;
+        for (const float baseDiameterFt : {4.0f, 8.0f}) {
+            p = pointAt(25.28f, baseDiameterFt, 3000.0f);
+            p.thicknessFt = 25.0f;
+            b = clayBaseResistance(clay, soilAtStep(clay, p, kCompression), p);
+            EXPECT_EQ(0.0f, b.cuTsf) << f.what << ", base " << baseDiameterFt;
+            EXPECT_EQ(0.0f, b.qbTons) << f.what << ", base " << baseDiameterFt;
+            EXPECT_TRUE(std::isfinite(b.fr)) << f.what << ", base " << baseDiameterFt;
+        }
     }
 }
 
