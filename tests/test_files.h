@@ -139,4 +139,20 @@ inline bool readOnlyFilesRefuseWrites()
     return refused;
 }
 
+// The working directory of the test process set to `dir`, and restored when
+// the test (or its scope) ends.
+class WorkingDirectory {
+public:
+    explicit WorkingDirectory(const std::filesystem::path& dir) : saved_(std::filesystem::current_path())
+    {
+        std::filesystem::current_path(dir);
+    }
+    ~WorkingDirectory() { std::filesystem::current_path(saved_); }
+    WorkingDirectory(const WorkingDirectory&) = delete;
+    WorkingDirectory& operator=(const WorkingDirectory&) = delete;
+
+private:
+    std::filesystem::path saved_;
+};
+
 } // namespace dravik::test

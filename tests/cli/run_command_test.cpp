@@ -47,17 +47,7 @@ fs::path copyExample(const std::string& name, const fs::path& dir)
     return dir / name;
 }
 
-// Keeps the working directory of the test process and restores it.
-class WorkingDirectory {
-public:
-    explicit WorkingDirectory(const fs::path& dir) : saved_(fs::current_path()) { fs::current_path(dir); }
-    ~WorkingDirectory() { fs::current_path(saved_); }
-    WorkingDirectory(const WorkingDirectory&) = delete;
-    WorkingDirectory& operator=(const WorkingDirectory&) = delete;
-
-private:
-    fs::path saved_;
-};
+using dravik::test::WorkingDirectory;
 
 using Entry = std::int32_t (*)(std::int32_t);
 

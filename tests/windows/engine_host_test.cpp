@@ -55,17 +55,7 @@ private:
     HMODULE module_ = nullptr;
 };
 
-// The working directory of the process, restored at the end of a test.
-class WorkingDirectory {
-public:
-    explicit WorkingDirectory(const fs::path& dir) : previous_(fs::current_path()) { fs::current_path(dir); }
-    ~WorkingDirectory() { fs::current_path(previous_); }
-    WorkingDirectory(const WorkingDirectory&) = delete;
-    WorkingDirectory& operator=(const WorkingDirectory&) = delete;
-
-private:
-    fs::path previous_;
-};
+using dravik::test::WorkingDirectory;
 
 // A scratch folder as a full Windows path ("Z:\...\"), as a desktop program
 // would write it.
