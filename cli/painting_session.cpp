@@ -1,5 +1,7 @@
 #include "cli/painting_session.h"
 
+#include "cli/graph_fonts.h"
+
 #include <cstdlib>
 #include <iostream>
 
@@ -19,10 +21,14 @@ void platformMessages(QtMsgType type, const QMessageLogContext& context, const Q
 
 }  // namespace
 
-PaintingSession::PaintingSession()
+PaintingSession::PaintingSession(PaintingFonts fonts)
 {
     if (QGuiApplication::instance() != nullptr)
         return;
+    // Before the application sets up its font database, which reads the
+    // configuration that is current then.
+    if (fonts == PaintingFonts::GraphSerif)
+        UseGraphFontConfiguration();
     const bool noDisplay = std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr;
     if (noDisplay && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");

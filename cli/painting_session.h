@@ -10,9 +10,14 @@
 
 namespace dravik::cli {
 
+// The font configuration the session draws text through: the machine's, or,
+// for graphs whose text the graphs' serif family holds, the command's own
+// (cli/graph_fonts.h), which gives the same pixels for a fraction of the cost.
+enum class PaintingFonts { Machine, GraphSerif };
+
 class PaintingSession {
 public:
-    PaintingSession();
+    explicit PaintingSession(PaintingFonts fonts = PaintingFonts::Machine);
     ~PaintingSession();
     PaintingSession(const PaintingSession&) = delete;
     PaintingSession& operator=(const PaintingSession&) = delete;

@@ -3,10 +3,12 @@
 // that `dravik run` draws beside the report.
 #include "cli/commands.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <initializer_list>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -14,7 +16,9 @@
 #include <system_error>
 #include <thread>
 
+#include "cli/graph_fonts.h"
 #include "cli/painting_session.h"
+#include "components/plot_layout.h"
 #include "components/plot_export_painter.h"
 #include "shell/program_data.h"
 #include "shell/result_import.h"
@@ -67,6 +71,33 @@ std::string lowerCase(std::string text)
 bool isDataFile(const fs::path& path)
 {
     return lowerCase(path.extension().string()) == ".dkd";
+}
+
+// Whether every text the graphs may draw (captions and their units, title,
+// curve, layer and legend names) is within the serif family the command's own
+// font configuration holds; otherwise the machine's configuration draws them,
+// with whatever fonts it finds for the other characters.
+bool textsInGraphSerif(std::initializer_list<const TGraphPlot*> plots)
+{
+    const auto inSerif = [](const std::string& text) { return InGraphSerifRange(text); };
+    const auto namesInSerif = [](const TLineList& lines) {
+        return std::all_of(lines.begin(), lines.end(), [](const auto& line) { return InGraphSerifRange(line->Name); });
+    };
+    for (const TGraphPlot* plot : plots) {
+        const TGraphPlot& p = *plot;
+        const std::array<std::string, 17> texts{
+            p.CurveName, p.Caption, p.Title, p.XCaption, p.XUnits, p.YCaption, p.YUnits, p.XCaption2, p.XUnits2,
+            p.YCaption2, p.YUnits2, p.XCaption3, p.XUnits3, p.YCaption3, p.YUnits3,
+            plot::axisCaptionText(p.XCaption, p.XUnits, p.Units()), plot::axisCaptionText(p.YCaption, p.YUnits, p.Units())};
+        const std::vector<TLegendEntry> legend = p.LegendEntries();
+        if (!std::all_of(texts.begin(), texts.end(), inSerif) ||
+            !std::all_of(p.NameList.begin(), p.NameList.end(), inSerif) ||
+            !std::all_of(legend.begin(), legend.end(), [](const TLegendEntry& e) { return InGraphSerifRange(e.text); }) ||
+            !namesInSerif(p.Curves()) || !namesInSerif(p.Curves2()) || !namesInSerif(p.Curves3()) ||
+            !namesInSerif(p.Layers()))
+            return false;
+    }
+    return true;
 }
 
 // The project that goes with a plot-data file: read from the data file when
@@ -262,7 +293,6 @@ int plotCommand(const std::string& /*programPath*/, const std::vector<std::strin
         project.designMethod = options.designMethod;
     }
 
-    const PaintingSession session;
     TResultGraphs graphs;
     const ResultGraph which = *graphNamed(options.graph);
     const bool firstDiameterOnly =
@@ -286,6 +316,7 @@ int plotCommand(const std::string& /*programPath*/, const std::vector<std::strin
         plot.Title = options.title;
         plot.TitleAtTop = true;
     }
+    const PaintingSession session(textsInGraphSerif({&plot}) ? PaintingFonts::GraphSerif : PaintingFonts::Machine);
     if (std::string why = SaveGraphFile(plot, options.output, options.image); !why.empty()) {
         std::cerr << "dravik plot: " << why << '\n';
         return kExitCannotCreate;
@@ -330,7 +361,6 @@ bool renderRunGraphs(const std::string& dataFilePath, const TProgramData& projec
         return true;
     }
 
-    const PaintingSession session;
     TResultGraphs graphs;
     // The two graphs draw the first diameter: its block is all they read.
     if (!graphs.Import(plotFile.string(), ImportProjectOf(project), false, TResultGraphs::TScope::FirstDiameter)) {
@@ -339,6 +369,10 @@ bool renderRunGraphs(const std::string& dataFilePath, const TProgramData& projec
         removeRunGraphs(dataFilePath);
         return true;
     }
+    const PaintingSession session(
+        textsInGraphSerif({&graphs.Graph(ResultGraph::Combine), &graphs.Graph(ResultGraph::CombinedSettle)})
+            ? PaintingFonts::GraphSerif
+            : PaintingFonts::Machine);
     // The two graphs are drawn, encoded and written side by side, each on a
     // thread of its own (each paints its own plot on its own image); their
     // paths and messages are printed afterwards in their order.

@@ -2,6 +2,7 @@
 // program paints in its own windows' session: the command starts only what
 // painting an image needs and draws its two graphs side by side, and none of
 // that may change a pixel.
+#include "cli/graph_fonts.h"
 #include "components/plot_export_painter.h"
 #include "shell/program_data.h"
 #include "shell/result_import.h"
@@ -13,6 +14,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "tests/cli/run_files.h"
 #include "tests/gui_test_support.h"
@@ -65,6 +67,114 @@ TEST(RunGraphImages, AreThePicturesPaintedInTheProgramsOwnSession)
             EXPECT_EQ("", test::FirstPixelDifference(painted, written)) << image.written;
         }
     }
+}
+
+// The command draws graphs through a font configuration of its own (only the
+// serif family of the graphs, the machine's rendering rules) unless a text
+// needs another font. Each case draws one graph with the command and compares
+// it with the graph painted here, through the machine's configuration: with
+// the command's own configuration (a plain title, and the machine's
+// configuration chosen through FONTCONFIG_FILE, which the command leaves
+// alone), and with a title the serif family cannot draw, which must reach the
+// machine's fonts (a snowman from DejaVu) instead of a box.
+TEST(RunGraphImages, TheCommandsOwnFontSetUpDrawsTheMachinesPixels)
+{
+    if (cli::GraphSerifFolders().empty())
+        GTEST_SKIP() << "no Liberation Serif (regular and bold) where the command looks for it: the command draws "
+                        "through the machine's font configuration only";
+    const fs::path machineConfiguration = "/etc/fonts/fonts.conf";
+    if (!fs::exists(machineConfiguration))
+        GTEST_SKIP() << "no machine font configuration at " << machineConfiguration;
+
+    const std::string stem = "sand_tip";
+    const fs::path dir = test::scratchFolder("cli");
+    writeFile(dir / (stem + ".dkd"), exampleText(stem));
+    const ProgramResult run = runProgram(kProgram, "run --no-graphs " + stem + ".dkd", dir);
+    ASSERT_TRUE(run.exitCode == 0 || run.exitCode == 3) << run.err;
+    TSoilTables tables;
+    const TProjectLoad load = TProgramData::CreateFromFile(tables, (dir / (stem + ".dkd")).string(), true);
+    ASSERT_EQ("", load.ErrorMessage);
+
+    const struct {
+        const char* what;
+        std::string title;
+        std::string environment;
+    } cases[] = {
+        {"own configuration", "Boring B-7, 12 ft (3.66 m) \xc2\xb0 \xc3\xa9", ""},
+        {"machine configuration chosen by the user", "Boring B-7", "FONTCONFIG_FILE=" + machineConfiguration.string()},
+        {"a title beyond the serif family", "Boring \xe2\x98\x83 7", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ProgramResult plot = runProgram(
+            kProgram, "plot " + stem + ".dkd --graph combined --title '" + c.title + "' --out plotted.png", dir,
+            c.environment);
+        ASSERT_EQ(plot.exitCode, 0) << plot.err;
+
+        TResultGraphs graphs;
+        ASSERT_TRUE(graphs.Import((dir / (stem + ".dkp")).string(), ImportProjectOf(*load.Project), false))
+            << graphs.ErrorDetail();
+        TGraphPlot& graph = graphs.Graph(ResultGraph::Combine);
+        graph.ShowLayers = graph.LayerCount() > 0;
+        graph.Title = c.title;
+        graph.TitleAtTop = true;
+        const QImage painted = RenderGraphImage(graph, GraphImageOptions{});
+        const QImage written(QString::fromStdString((dir / "plotted.png").string()));
+        ASSERT_FALSE(written.isNull());
+        EXPECT_EQ("", test::FirstPixelDifference(painted, written));
+    }
+}
+
+// Which texts the command's own font configuration may draw: the characters
+// the serif family holds for certain, nothing else.
+TEST(GraphFonts, SerifRangeIsPrintableLatin1)
+{
+    const struct {
+        const char* text;
+        bool inRange;
+    } cases[] = {
+        {"", true},
+        {"Depth (ft) ~ Load, kips", true},
+        {"kN/m\xc2\xb3 at 20 \xc2\xb0" "C", true},       // "m³", "°"
+        {"Caf\xc3\xa9 \xc3\xbf \xc2\xa0", true},         // "é", "ÿ", no-break space
+        {"\xce\xa9 ohm", false},                            // Greek Omega
+        {"\xe2\x88\x92" "5", false},                       // minus sign U+2212
+        {"\xe5\x9c\xb0", false},                           // CJK
+        {"\xf0\x9f\x98\x80", false},                      // emoji, four bytes
+        {"tab\there", false},                               // control character
+        {"\x7f", false},                                     // DEL
+        {"\xc2\x85", false},                                // C1 control U+0085
+        {"\xc3", false},                                     // cut short
+        {"\xc3\x28", false},                                // not a continuation byte
+        {"\xe9t\xe9", false},                               // Latin-1 bytes, not UTF-8
+        {"\xc1\x81", false},                                // overlong "A"
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.inRange, cli::InGraphSerifRange(c.text)) << c.text;
+}
+
+// The own configuration names the serif folders and takes from the machine
+// only its rule files of rendering (10 to 29, 90 to 99), in the order the
+// machine reads them; the files that choose families stay out.
+TEST(GraphFonts, ConfigurationTakesTheMachinesRenderingRules)
+{
+    const fs::path rules = test::scratchFolder("cli") / "conf.d";
+    fs::create_directories(rules);
+    for (const char* name : {"90-synthetic.conf", "11-lcdfilter-default.conf", "05-reset-dirs-sample.conf",
+                             "30-metric-aliases.conf", "10-hinting-slight.conf", "20-unhint-small-vera.conf",
+                             "70-no-bitmaps.conf", "README", "1-odd.conf", "10-hinting-slight.conf.bak"})
+        writeFile(rules / name, "<fontconfig/>\n");
+    const std::string xml = cli::GraphFontConfiguration({"/fonts/a&b"}, rules);
+
+    EXPECT_NE(std::string::npos, xml.find("<dir>/fonts/a&amp;b</dir>")) << xml;
+    std::vector<std::string> included;
+    for (std::size_t at = xml.find("<include"); at != std::string::npos; at = xml.find("<include", at + 1)) {
+        const std::size_t open = xml.find('>', at) + 1;
+        included.push_back(fs::path(xml.substr(open, xml.find('<', open) - open)).filename().string());
+    }
+    EXPECT_EQ((std::vector<std::string>{"10-hinting-slight.conf", "11-lcdfilter-default.conf",
+                                        "20-unhint-small-vera.conf", "90-synthetic.conf"}),
+              included);
 }
 
 } // namespace

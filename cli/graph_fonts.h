@@ -1,0 +1,50 @@
+// The fonts of the graph images the command draws. Every text of a graph is
+// drawn in one serif family (components/plot_painter.h: Times New Roman, or
+// the metric-compatible Liberation Serif where that is not installed).
+//
+// Reading the machine's whole font configuration costs more than drawing both
+// graphs of a run: the XML of every rule file and of every file the
+// configuration offers, and hundreds of rules tried on every font request. When
+// the graphs' text can only be drawn in that serif family, a configuration of
+// the command's own serves instead: only the folder of the serif family, the
+// machine's font caches (nothing is scanned) and the machine's own rendering
+// rules (hinting, antialiasing, subpixel order, LCD filter), so the pixels are
+// the ones the machine's configuration gives.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace dravik::cli {
+
+// True when every character of the UTF-8 text is one the serif family holds
+// for certain: printable ASCII and the printable Latin-1 letters and signs
+// (U+00A0 to U+00FF: "°", "²", "³", accented letters). Anything else (Greek,
+// CJK, symbols, control characters, text that is not UTF-8) may need a font of
+// another family, which only the machine's configuration finds.
+bool InGraphSerifRange(std::string_view utf8);
+
+// The folders holding both faces the graphs draw in (Liberation Serif regular
+// and bold), among the places the common Linux distributions install them;
+// empty when there is none (and always on Windows, which has no fontconfig).
+std::vector<std::filesystem::path> GraphSerifFolders();
+
+// The XML of the command's own font configuration for the given serif
+// folders, with the machine's rendering rule files of `machineRuleFolder`
+// (its conf.d) included by path.
+std::string GraphFontConfiguration(const std::vector<std::filesystem::path>& serifFolders,
+                                   const std::filesystem::path& machineRuleFolder);
+
+// Installs the command's own font configuration as the one the painting
+// session will use, before the session starts. Leaves the machine's
+// configuration to load as usual (returns false) when the user chose a
+// configuration (FONTCONFIG_FILE, FONTCONFIG_PATH, FONTCONFIG_SYSROOT), when
+// the user or the machine's administrator keeps a configuration of their own
+// beside the distribution's (a personal fonts.conf, /etc/fonts/local.conf),
+// when the serif faces are not found, when another program already set up
+// fontconfig in this process, and on Windows.
+bool UseGraphFontConfiguration();
+
+}  // namespace dravik::cli
