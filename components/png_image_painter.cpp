@@ -57,23 +57,26 @@ void appendChunk(QByteArray& out, const Crc32& crc, const char* type, const char
 }
 
 // The rows as PNG stores them before compression: a filter byte, then the
-// row's bytes less those of the pixel to the left.
+// row's bytes less those of the pixel to the left. A byte's difference modulo
+// 256 depends only on the low eight bits of both values, so each channel is
+// taken by a shift alone.
 QByteArray filteredRows(const QImage& image)
 {
     const int width = image.width();
     const qsizetype rowBytes = 1 + static_cast<qsizetype>(width) * kBytesPerPixel;
     QByteArray rows(rowBytes * image.height(), Qt::Uninitialized);
-    char* out = rows.data();
+    auto* out = reinterpret_cast<unsigned char*>(rows.data());
     for (int y = 0; y < image.height(); ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
         *out++ = kFilterSub;
-        int left[kBytesPerPixel] = {0, 0, 0};
+        QRgb left = 0;  // black left of the first pixel
         for (int x = 0; x < width; ++x) {
-            const int rgb[kBytesPerPixel] = {qRed(line[x]), qGreen(line[x]), qBlue(line[x])};
-            for (int c = 0; c < kBytesPerPixel; ++c) {
-                *out++ = static_cast<char>((rgb[c] - left[c]) & 0xFF);
-                left[c] = rgb[c];
-            }
+            const QRgb pixel = line[x];
+            out[0] = static_cast<unsigned char>((pixel >> 16) - (left >> 16));  // red
+            out[1] = static_cast<unsigned char>((pixel >> 8) - (left >> 8));    // green
+            out[2] = static_cast<unsigned char>(pixel - left);                  // blue
+            out += kBytesPerPixel;
+            left = pixel;
         }
     }
     return rows;
