@@ -4,6 +4,8 @@
 #include <array>
 #include <cstdint>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <system_error>
 
 #if !defined(_WIN32) && DRAVIK_HAVE_FONTCONFIG
@@ -38,8 +40,10 @@ constexpr std::array<const char*, 3> kSerifFolderCandidates{
 // The machine's configuration and its folder of rule files.
 constexpr const char* kMachineConfigurationFile = "/etc/fonts/fonts.conf";
 constexpr const char* kMachineRuleFolder = "/etc/fonts/conf.d";
-// The machine's font caches (system-wide, and the user's under XDG_CACHE_HOME).
-constexpr const char* kMachineCacheFolder = "/var/cache/fontconfig";
+
+// The family the graphs ask for, and its metric twin that answers for it.
+constexpr const char* kGraphFamily = "Times New Roman";
+constexpr const char* kSerifFamily = "Liberation Serif";
 
 // Rule files whose number says they set how glyphs are rendered: 10 to 19 the
 // machine's defaults (antialiasing, hinting, subpixel order, LCD filter), 20
@@ -73,6 +77,125 @@ bool pathExists(const fs::path& path)
     std::error_code ec;
     return fs::exists(path, ec);
 }
+
+// Every element named `tag` of the XML text outside comments, as written.
+std::string elementsNamed(std::string_view xml, std::string_view tag)
+{
+    std::string elements;
+    const std::string open = "<" + std::string(tag);
+    const std::string close = "</" + std::string(tag) + ">";
+    for (std::size_t at = 0; at < xml.size();) {
+        const std::size_t comment = xml.find("<!--", at);
+        const std::size_t element = xml.find(open, at);
+        if (element == std::string_view::npos)
+            break;
+        if (comment < element) {
+            const std::size_t commentEnd = xml.find("-->", comment + 4);
+            if (commentEnd == std::string_view::npos)
+                break;
+            at = commentEnd + 3;
+            continue;
+        }
+        const std::size_t next = element + open.size();
+        // "<dir>" or "<dir prefix=...>", not "<dirs>"
+        if (next >= xml.size() || (xml[next] != '>' && xml[next] != ' ' && xml[next] != '\t')) {
+            at = next;
+            continue;
+        }
+        const std::size_t end = xml.find(close, next);
+        if (end == std::string_view::npos)
+            break;
+        elements += std::string(xml.substr(element, end + close.size() - element)) + "\n";
+        at = end + close.size();
+    }
+    return elements;
+}
+
+std::string fileText(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+#if !defined(_WIN32) && DRAVIK_HAVE_FONTCONFIG
+
+// A configuration read from its XML text, its fonts listed from the caches.
+struct OwnedConfig {
+    FcConfig* config = nullptr;
+    explicit OwnedConfig(const std::string& xml) : config(FcConfigCreate())
+    {
+        if (config != nullptr &&
+            (!FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(xml.c_str()), FcFalse) ||
+             !FcConfigBuildFonts(config))) {
+            FcConfigDestroy(config);
+            config = nullptr;
+        }
+    }
+    ~OwnedConfig()
+    {
+        if (config != nullptr)
+            FcConfigDestroy(config);
+    }
+    OwnedConfig(const OwnedConfig&) = delete;
+    OwnedConfig& operator=(const OwnedConfig&) = delete;
+};
+
+// The files of the plain and bold upright faces of a family in a configuration.
+std::vector<std::string> faceFiles(FcConfig* config, const char* family)
+{
+    std::vector<std::string> files;
+    for (const int weight : {FC_WEIGHT_REGULAR, FC_WEIGHT_BOLD}) {
+        FcPattern* pattern = FcPatternBuild(nullptr, FC_FAMILY, FcTypeString, family, FC_WEIGHT, FcTypeInteger, weight,
+                                            FC_SLANT, FcTypeInteger, FC_SLANT_ROMAN, static_cast<char*>(nullptr));
+        FcObjectSet* objects = FcObjectSetBuild(FC_FILE, static_cast<char*>(nullptr));
+        FcFontSet* found = pattern != nullptr && objects != nullptr ? FcFontList(config, pattern, objects) : nullptr;
+        for (int i = 0; found != nullptr && i < found->nfont; ++i) {
+            FcChar8* file = nullptr;
+            if (FcPatternGetString(found->fonts[i], FC_FILE, 0, &file) == FcResultMatch && file != nullptr)
+                files.emplace_back(reinterpret_cast<const char*>(file));
+        }
+        if (found != nullptr)
+            FcFontSetDestroy(found);
+        if (objects != nullptr)
+            FcObjectSetDestroy(objects);
+        if (pattern != nullptr)
+            FcPatternDestroy(pattern);
+    }
+    return files;
+}
+
+// Whether the machine's configuration would draw the graphs in the faces of
+// the serif folders: no Times New Roman installed anywhere in its font
+// folders (that would be drawn instead), and no other copy of the serif
+// family (another version of it could be chosen). Only the machine's font
+// caches are read for this, none of its rules.
+bool graphFontsAreTheMachines(const MachineFontPlaces& machine, const std::vector<fs::path>& serifFolders)
+{
+    const OwnedConfig all("<?xml version=\"1.0\"?>\n<fontconfig>\n" + machine.folders + machine.caches + "</fontconfig>\n");
+    if (all.config == nullptr || !faceFiles(all.config, kGraphFamily).empty())
+        return false;
+    const std::vector<std::string> serifFaces = faceFiles(all.config, kSerifFamily);
+    return serifFaces.size() == kSerifFaceFiles.size() &&
+           std::all_of(serifFaces.begin(), serifFaces.end(), [&serifFolders](const std::string& file) {
+               return std::any_of(serifFolders.begin(), serifFolders.end(), [&file](const fs::path& folder) {
+                   return fs::path(file).parent_path() == folder;
+               });
+           });
+}
+
+// Makes the configuration of the XML text the current one when it holds both
+// serif faces (a face it could not read would be drawn in whatever fontconfig
+// finds instead).
+bool useConfiguration(const std::string& xml)
+{
+    const OwnedConfig own(xml);
+    if (own.config == nullptr || faceFiles(own.config, kSerifFamily).size() < kSerifFaceFiles.size())
+        return false;
+    // The current configuration keeps a reference of its own.
+    return FcConfigSetCurrent(own.config) != FcFalse;
+}
+
+#endif
 
 }  // namespace
 
@@ -114,19 +237,24 @@ std::vector<fs::path> GraphSerifFolders()
     return folders;
 }
 
-std::string GraphFontConfiguration(const std::vector<fs::path>& serifFolders, const fs::path& machineRuleFolder)
+MachineFontPlaces MachineFontPlacesIn(std::string_view configuration)
+{
+    return {elementsNamed(configuration, "dir"), elementsNamed(configuration, "cachedir")};
+}
+
+std::string GraphFontConfiguration(const std::vector<fs::path>& serifFolders, const std::string& cacheElements,
+                                   const fs::path& machineRuleFolder)
 {
     std::string xml = "<?xml version=\"1.0\"?>\n<fontconfig>\n";
     for (const fs::path& folder : serifFolders)
-        xml += "  <dir>" + xmlEscaped(folder.string()) + "</dir>\n";
-    xml += std::string("  <cachedir>") + kMachineCacheFolder + "</cachedir>\n"
-           "  <cachedir prefix=\"xdg\">fontconfig</cachedir>\n"
-           // The graphs ask for Times New Roman; as on the machine, its metric
-           // twin answers where it is not installed, and is the serif default.
-           "  <alias binding=\"same\"><family>Times New Roman</family>"
-           "<accept><family>Liberation Serif</family></accept></alias>\n"
-           "  <alias binding=\"same\"><family>serif</family>"
-           "<prefer><family>Liberation Serif</family></prefer></alias>\n";
+        xml += "<dir>" + xmlEscaped(folder.string()) + "</dir>\n";
+    xml += cacheElements;
+    // The graphs ask for Times New Roman; as on the machine, its metric twin
+    // answers where it is not installed, and is the serif default.
+    xml += std::string("<alias binding=\"same\"><family>") + kGraphFamily + "</family><accept><family>" +
+           kSerifFamily + "</family></accept></alias>\n" +
+           "<alias binding=\"same\"><family>serif</family><prefer><family>" + kSerifFamily +
+           "</family></prefer></alias>\n";
     std::vector<std::string> ruleFiles;
     std::error_code ec;
     for (const fs::directory_entry& entry : fs::directory_iterator(machineRuleFolder, ec)) {
@@ -137,7 +265,7 @@ std::string GraphFontConfiguration(const std::vector<fs::path>& serifFolders, co
     // In the machine's order: by name, as fontconfig reads a folder.
     std::sort(ruleFiles.begin(), ruleFiles.end());
     for (const std::string& name : ruleFiles)
-        xml += "  <include ignore_missing=\"yes\">" + xmlEscaped((machineRuleFolder / name).string()) + "</include>\n";
+        xml += "<include ignore_missing=\"yes\">" + xmlEscaped((machineRuleFolder / name).string()) + "</include>\n";
     xml += "</fontconfig>\n";
     return xml;
 }
@@ -166,34 +294,9 @@ bool UseGraphFontConfiguration()
     const std::vector<fs::path> folders = GraphSerifFolders();
     if (folders.empty())
         return false;
-    const std::string xml = GraphFontConfiguration(folders, kMachineRuleFolder);
-    FcConfig* config = FcConfigCreate();
-    if (config == nullptr)
-        return false;
-    bool ready = FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(xml.c_str()), FcFalse) &&
-                 FcConfigBuildFonts(config);
-    // Both faces must be in the font set: a face the configuration could not
-    // read would be drawn in whatever fontconfig finds instead.
-    if (ready) {
-        for (const int weight : {FC_WEIGHT_REGULAR, FC_WEIGHT_BOLD}) {
-            FcPattern* pattern = FcPatternBuild(nullptr, FC_FAMILY, FcTypeString, "Liberation Serif", FC_WEIGHT,
-                                                FcTypeInteger, weight, FC_SLANT, FcTypeInteger, FC_SLANT_ROMAN,
-                                                static_cast<char*>(nullptr));
-            FcObjectSet* objects = FcObjectSetBuild(FC_FILE, static_cast<char*>(nullptr));
-            FcFontSet* found = pattern != nullptr && objects != nullptr ? FcFontList(config, pattern, objects) : nullptr;
-            ready = ready && found != nullptr && found->nfont > 0;
-            if (found != nullptr)
-                FcFontSetDestroy(found);
-            if (objects != nullptr)
-                FcObjectSetDestroy(objects);
-            if (pattern != nullptr)
-                FcPatternDestroy(pattern);
-        }
-    }
-    // The current configuration keeps a reference of its own.
-    ready = ready && FcConfigSetCurrent(config);
-    FcConfigDestroy(config);
-    return ready;
+    const MachineFontPlaces machine = MachineFontPlacesIn(fileText(kMachineConfigurationFile));
+    return graphFontsAreTheMachines(machine, folders) &&
+           useConfiguration(GraphFontConfiguration(folders, machine.caches, kMachineRuleFolder));
 #endif
 }
 

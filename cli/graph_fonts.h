@@ -31,11 +31,20 @@ bool InGraphSerifRange(std::string_view utf8);
 // empty when there is none (and always on Windows, which has no fontconfig).
 std::vector<std::filesystem::path> GraphSerifFolders();
 
-// The XML of the command's own font configuration for the given serif
-// folders, with the machine's rendering rule files of `machineRuleFolder`
-// (its conf.d) included by path.
+// The font folders and font cache folders of a fontconfig configuration
+// (its <dir> and <cachedir> elements outside comments, as written).
+struct MachineFontPlaces {
+    std::string folders;
+    std::string caches;
+};
+MachineFontPlaces MachineFontPlacesIn(std::string_view configuration);
+
+// The XML of the command's own font configuration: the serif folders, the
+// machine's cache folders (`cacheElements`, so that nothing is scanned), the
+// metric alias of Times New Roman, and the machine's rendering rule files of
+// `machineRuleFolder` (its conf.d) included by path.
 std::string GraphFontConfiguration(const std::vector<std::filesystem::path>& serifFolders,
-                                   const std::filesystem::path& machineRuleFolder);
+                                   const std::string& cacheElements, const std::filesystem::path& machineRuleFolder);
 
 // Installs the command's own font configuration as the one the painting
 // session will use, before the session starts. Leaves the machine's
@@ -43,8 +52,9 @@ std::string GraphFontConfiguration(const std::vector<std::filesystem::path>& ser
 // configuration (FONTCONFIG_FILE, FONTCONFIG_PATH, FONTCONFIG_SYSROOT), when
 // the user or the machine's administrator keeps a configuration of their own
 // beside the distribution's (a personal fonts.conf, /etc/fonts/local.conf),
-// when the serif faces are not found, when another program already set up
-// fontconfig in this process, and on Windows.
+// when the serif faces are not found, when the machine's font folders hold
+// Times New Roman itself or another copy of the serif family (the machine
+// would draw in those), and on Windows.
 bool UseGraphFontConfiguration();
 
 }  // namespace dravik::cli

@@ -125,6 +125,27 @@ TEST(RunGraphImages, TheCommandsOwnFontSetUpDrawsTheMachinesPixels)
     }
 }
 
+// The machine's font folders and caches are taken from its configuration as
+// written, attributes and all; commented-out elements and look-alike tags are
+// not.
+TEST(GraphFonts, MachinePlacesAreTheConfigurationsFolderAndCacheElements)
+{
+    const cli::MachineFontPlaces places = cli::MachineFontPlacesIn(
+        "<fontconfig>\n"
+        "  <dir>/usr/share/fonts</dir>\n"
+        "  <!-- <dir>/old/fonts</dir> -->\n"
+        "  <dir prefix=\"xdg\">fonts</dir>\n"
+        "  <dirs>not one</dirs>\n"
+        "  <cachedir>/var/cache/fontconfig</cachedir>\n"
+        "  <cachedir prefix=\"xdg\">fontconfig</cachedir>\n"
+        "  <dir>~/.fonts</dir>\n"
+        "  <dir>/unclosed\n"
+        "</fontconfig>\n");
+    EXPECT_EQ("<dir>/usr/share/fonts</dir>\n<dir prefix=\"xdg\">fonts</dir>\n<dir>~/.fonts</dir>\n", places.folders);
+    EXPECT_EQ("<cachedir>/var/cache/fontconfig</cachedir>\n<cachedir prefix=\"xdg\">fontconfig</cachedir>\n",
+              places.caches);
+}
+
 // Which texts the command's own font configuration may draw: the characters
 // the serif family holds for certain, nothing else.
 TEST(GraphFonts, SerifRangeIsPrintableLatin1)
@@ -164,9 +185,11 @@ TEST(GraphFonts, ConfigurationTakesTheMachinesRenderingRules)
                              "30-metric-aliases.conf", "10-hinting-slight.conf", "20-unhint-small-vera.conf",
                              "70-no-bitmaps.conf", "README", "1-odd.conf", "10-hinting-slight.conf.bak"})
         writeFile(rules / name, "<fontconfig/>\n");
-    const std::string xml = cli::GraphFontConfiguration({"/fonts/a&b"}, rules);
+    const std::string caches = "<cachedir>/var/cache/fontconfig</cachedir>\n";
+    const std::string xml = cli::GraphFontConfiguration({"/fonts/a&b"}, caches, rules);
 
     EXPECT_NE(std::string::npos, xml.find("<dir>/fonts/a&amp;b</dir>")) << xml;
+    EXPECT_NE(std::string::npos, xml.find(caches)) << xml;
     std::vector<std::string> included;
     for (std::size_t at = xml.find("<include"); at != std::string::npos; at = xml.find("<include", at + 1)) {
         const std::size_t open = xml.find('>', at) + 1;
