@@ -125,6 +125,67 @@ SignificantDigits shortSignificantDigits(double magnitude, int significant)
     return {digits, significant - s};
 }
 
+// The usual field, from 0.125 up to 2^74 (about 1.9e22), the faster way.
+// A binade [2^e, 2^(e+1)) lies within two decades, the lower one
+// floor(e·log10 2); the upper one begins at a power of ten that a double
+// holds, so one exact comparison settles the decade. The digits are then
+// |value| × 10^s with a correctly rounded power of ten that need not be
+// exact (a multiplication instead of a division): two roundings of 2^-53
+// each put the product within 2^-52 of the exact one in relative terms,
+// below 2.4e-7 for a product under 2^30, still inside the margin of a half
+// that the short way keeps. A product outside [10^(d-1), 10^d] (a power of
+// ten within that error of the exact value) takes the short way above.
+struct BinadeDecade {
+    double upperDecadePower = 0.0;  // 10^(lower + 1)
+    int lowerDecade = 0;
+};
+constexpr int kFirstFastBinade = 1020;  // biased exponent of [0.125, 0.25)
+constexpr int kLastFastBinade = 1096;   // [2^73, 2^74): the lower decade is 21
+constexpr int floorOf(double x)
+{
+    const int t = static_cast<int>(x);
+    return static_cast<double>(t) > x ? t - 1 : t;
+}
+constexpr auto kBinadeDecades = [] {
+    std::array<BinadeDecade, kLastFastBinade - kFirstFastBinade + 1> table{};
+    for (std::size_t k = 0; k < table.size(); ++k) {
+        const int e = kFirstFastBinade + static_cast<int>(k) - 1023;
+        const int lower = floorOf(e * 0.30102999566398120);
+        table[k] = {kExactPowersOfTen[static_cast<std::size_t>(lower + 1)], lower};
+    }
+    return table;
+}();
+// 10^s for s from -22 to 22, each the double nearest to it.
+constexpr std::array<double, 45> kNearestPowersOfTen{
+    1e-22, 1e-21, 1e-20, 1e-19, 1e-18, 1e-17, 1e-16, 1e-15, 1e-14, 1e-13, 1e-12, 1e-11, 1e-10, 1e-9, 1e-8,
+    1e-7,  1e-6,  1e-5,  1e-4,  1e-3,  1e-2,  1e-1,  1e0,   1e1,   1e2,   1e3,   1e4,   1e5,   1e6,   1e7,
+    1e8,   1e9,   1e10,  1e11,  1e12,  1e13,  1e14,  1e15,  1e16,  1e17,  1e18,  1e19,  1e20,  1e21,  1e22};
+constexpr int kNearestPowerOfOne = 22;  // index of 10^0
+
+SignificantDigits fastSignificantDigits(double magnitude, int significant)
+{
+    const int binade = static_cast<int>(std::bit_cast<std::uint64_t>(magnitude) >> 52);  // a positive number
+    if (binade < kFirstFastBinade || binade > kLastFastBinade || significant > 9)
+        return {};
+    const BinadeDecade& d = kBinadeDecades[static_cast<std::size_t>(binade - kFirstFastBinade)];
+    const int decade = d.lowerDecade + (magnitude >= d.upperDecadePower ? 1 : 0);
+    int s = significant - 1 - decade;  // from -22 to 9
+    const double product = magnitude * kNearestPowersOfTen[static_cast<std::size_t>(s + kNearestPowerOfOne)];
+    const double lowest = kExactPowersOfTen[static_cast<std::size_t>(significant - 1)];
+    const double highest = kExactPowersOfTen[static_cast<std::size_t>(significant)];
+    if (!(product >= lowest && product <= highest))
+        return {};
+    long long digits = nearestIntegerOfProduct(product);
+    if (digits < 0)
+        return {};
+    // A product that rounds up to 10^d: 999.6 → 1.00 × 10^3.
+    if (digits == static_cast<long long>(highest)) {
+        digits /= 10;
+        --s;
+    }
+    return {digits, significant - s};
+}
+
 std::string_view nonFiniteText(double value)
 {
     return std::isnan(value) ? "NaN" : (value > 0 ? "Inf" : "-Inf");
@@ -169,8 +230,9 @@ std::string_view exponentText(char* text, double value, int decimals)
     if (value == 0.0) {
         for (int k = 0; k < decimals && n < 120; ++k)
             text[n++] = '0';
-    } else if (const SignificantDigits shortDigits = shortSignificantDigits(std::fabs(value), decimals);
-               shortDigits.digits >= 0) {
+    } else if (SignificantDigits shortDigits = fastSignificantDigits(std::fabs(value), decimals);
+               shortDigits.digits >= 0 ||
+               (shortDigits = shortSignificantDigits(std::fabs(value), decimals)).digits >= 0) {
         n = static_cast<std::size_t>(writeDigits(text + n, shortDigits.digits, decimals) - text);
         exponent = shortDigits.exponent;
     } else {
@@ -193,8 +255,11 @@ std::string_view exponentText(char* text, double value, int decimals)
     text[n++] = 'E';
     text[n++] = exponent < 0 ? '-' : '+';
     const int magnitude = std::abs(exponent);
-    if (magnitude < 10)
-        text[n++] = '0';
+    if (magnitude < 100) {  // nearly always: two digits
+        text[n++] = static_cast<char>('0' + magnitude / 10);
+        text[n++] = static_cast<char>('0' + magnitude % 10);
+        return {text, n};
+    }
     n = static_cast<std::size_t>(std::to_chars(text + n, text + kFieldTextRoom, magnitude).ptr - text);
     return {text, n};
 }
@@ -230,10 +295,19 @@ std::string exponentField(double value, int width, int decimals)
 
 void appendExponentField(std::string& out, double value, int width, int decimals)
 {
-    char buf[kFieldTextRoom];
-    const std::string_view text = exponentText(buf, value, decimals);
-    out.append(paddingOf(text, width), ' ');
-    out.append(text);
+    // The text is built behind room for the usual blanks, which go in front of
+    // it, and the field is appended at once.
+    constexpr std::size_t kPaddingRoom = 32;
+    char buf[kPaddingRoom + kFieldTextRoom];
+    const std::string_view text = exponentText(buf + kPaddingRoom, value, decimals);
+    const std::size_t padding = paddingOf(text, width);
+    if (padding > kPaddingRoom || text.data() != buf + kPaddingRoom) {
+        out.append(padding, ' ');
+        out.append(text);
+        return;
+    }
+    std::fill_n(buf + kPaddingRoom - padding, padding, ' ');
+    out.append(buf + kPaddingRoom - padding, padding + text.size());
 }
 
 std::string integerField(long long value, int width)

@@ -113,7 +113,8 @@ std::string printfExponent(double value, int significant)
 // Values where a short cut to the digits would go wrong first: exact halves at
 // the last printed decimal (binary fractions i/64 and i/1024 are exact), the
 // neighbours of powers of ten and of the roll-over values 9.995, 99.95, 999.5…,
-// then floats and doubles of every magnitude.
+// the ends of the binades (where the decade of a value is first guessed), then
+// floats and doubles of every magnitude.
 std::vector<double> hardValues()
 {
     std::vector<double> values;
@@ -130,6 +131,13 @@ std::vector<double> hardValues()
                 values.push_back(-w);
                 values.push_back(static_cast<float>(w));
             }
+        }
+    }
+    for (int e = -8; e <= 80; ++e) {
+        const double power = std::ldexp(1.0, e);
+        for (double w : {power, std::nextafter(power, 0.0), std::nextafter(power, 1e300)}) {
+            values.push_back(w);
+            values.push_back(static_cast<float>(w));
         }
     }
     std::mt19937_64 random(20120713);
@@ -172,4 +180,24 @@ TEST(FixedFormat, EveryFieldCarriesTheDigitsOfTheCLibrary)
         }
         ASSERT_LT(mismatches, 20);
     }
+}
+
+TEST(FixedFormat, AnExponentFieldAppendedToALineIsTheFieldItself)
+{
+    // The plot data's lines are put together from appended fields: blanks up
+    // to the width, or one blank in front of a text that fills it.
+    const double values[] = {0.0, -0.0, 120.0, -1.5, 0.999999, 123456.0, 1e-300, 1e300, -2.5e-7,
+                             std::numeric_limits<double>::quiet_NaN(), -std::numeric_limits<double>::infinity()};
+    for (double v : values) {
+        for (int width : {0, 1, 10, 11, 17, 40, 80}) {
+            for (int significant : {3, 4, 12}) {
+                std::string line = "  0.100E+01";
+                appendExponentField(line, v, width, significant);
+                EXPECT_EQ(line, "  0.100E+01" + exponentField(v, width, significant))
+                    << v << " width " << width << " significant " << significant;
+            }
+        }
+    }
+    EXPECT_EQ(exponentField(-0.0, 10, 3), " 0.000E+00");  // a zero prints without a sign
+    EXPECT_EQ(exponentField(1e300, 10, 3), " 0.100E+301");
 }
