@@ -49,20 +49,39 @@ long long nearestIntegerOfProduct(double product)
 {
     if (!(product >= 0.0 && product < kLargestShortProduct))
         return -1;
-    const auto whole = static_cast<long long>(product);  // the floor of a positive number
-    const double fraction = product - static_cast<double>(whole);  // exact below 2^52
-    if (std::fabs(fraction - 0.5) < kNearHalf)
+    // Adding and taking away 2^52 leaves an integer next to the product (the
+    // nearest in the usual rounding mode). It is the nearest one whenever it
+    // lies within half a unit less the margin; otherwise the product is too
+    // near a half to be sure of it (or the rounding mode is another).
+    constexpr double kIntegerSpacingOne = 4503599627370496.0;  // 2^52: doubles from here on are integers
+    const double nearest = (product + kIntegerSpacingOne) - kIntegerSpacingOne;
+    if (!(std::fabs(product - nearest) < 0.5 - kNearHalf))
         return -1;
-    return whole + (fraction > 0.5 ? 1 : 0);
+    return static_cast<long long>(nearest);
 }
+
+// The two digits of every number below 100.
+constexpr std::array<char, 200> kDigitPairs = [] {
+    std::array<char, 200> pairs{};
+    for (std::size_t n = 0; n < 100; ++n) {
+        pairs[2 * n] = static_cast<char>('0' + n / 10);
+        pairs[2 * n + 1] = static_cast<char>('0' + n % 10);
+    }
+    return pairs;
+}();
 
 // Writes `count` decimal digits of n, leading zeros included; returns the end.
 char* writeDigits(char* out, long long n, int count)
 {
-    for (int k = count - 1; k >= 0; --k) {
-        out[k] = static_cast<char>('0' + n % 10);
-        n /= 10;
+    int k = count;
+    for (; k >= 2; k -= 2) {
+        const auto pair = static_cast<std::size_t>(n % 100);
+        n /= 100;
+        out[k - 2] = kDigitPairs[2 * pair];
+        out[k - 1] = kDigitPairs[2 * pair + 1];
     }
+    if (k == 1)
+        out[0] = static_cast<char>('0' + n % 10);
     return out + count;
 }
 
