@@ -40,6 +40,8 @@ constexpr std::array<const char*, 3> kSerifFolderCandidates{
 // The machine's configuration and its folder of rule files.
 constexpr const char* kMachineConfigurationFile = "/etc/fonts/fonts.conf";
 constexpr const char* kMachineRuleFolder = "/etc/fonts/conf.d";
+// Its rule file that lets the metric twin answer for Times New Roman.
+constexpr const char* kMachineMetricAliases = "30-metric-aliases.conf";
 
 // The family the graphs ask for, and its metric twin that answers for it.
 constexpr const char* kGraphFamily = "Times New Roman";
@@ -280,6 +282,10 @@ bool UseGraphFontConfiguration()
             return false;
     }
     if (!pathExists(kMachineConfigurationFile) || pathExists("/etc/fonts/local.conf"))
+        return false;
+    // Without the metric aliases the machine draws Times New Roman in its
+    // serif default, which need not be Liberation Serif.
+    if (!pathExists(fs::path(kMachineRuleFolder) / kMachineMetricAliases))
         return false;
     // A personal configuration, where fontconfig looks for one.
     const char* home = std::getenv("HOME");

@@ -52,6 +52,8 @@ std::string GraphFontConfiguration(const std::vector<std::filesystem::path>& ser
 // configuration (FONTCONFIG_FILE, FONTCONFIG_PATH, FONTCONFIG_SYSROOT), when
 // the user or the machine's administrator keeps a configuration of their own
 // beside the distribution's (a personal fonts.conf, /etc/fonts/local.conf),
+// when the machine's rules hold no metric aliases (30-metric-aliases.conf:
+// without them Times New Roman is drawn in the machine's serif default),
 // when the serif faces are not found, when the machine's font folders hold
 // Times New Roman itself or another copy of the serif family (the machine
 // would draw in those), and on Windows.
