@@ -347,10 +347,35 @@ FixedFormatWriter& FixedFormatWriter::field(std::string_view text, int width)
     return this->text(std::string_view(buf, padding + text.size()));
 }
 
+// Text goes to the stream's buffer directly while the stream is in its
+// plain state (good, no exceptions asked for, not tied to another stream,
+// not flushed after every output): what ostream::write does there, without
+// its guard object around every field of every line. Any other state takes
+// ostream::write itself.
+void FixedFormatWriter::put(const char* s, std::size_t count)
+{
+    std::ostream& o = *out_;
+    std::streambuf* buffer = o.rdbuf();
+    if (o.rdstate() != std::ios::goodbit || o.exceptions() != std::ios::goodbit || o.tie() != nullptr ||
+        (o.flags() & std::ios::unitbuf) || buffer == nullptr) {
+        o.write(s, static_cast<std::streamsize>(count));
+        return;
+    }
+    try {
+        const bool written =
+            count == 1 ? !std::streambuf::traits_type::eq_int_type(buffer->sputc(*s), std::streambuf::traits_type::eof())
+                       : buffer->sputn(s, static_cast<std::streamsize>(count)) == static_cast<std::streamsize>(count);
+        if (!written)
+            o.setstate(std::ios::badbit);
+    } catch (...) {
+        o.setstate(std::ios::badbit);  // as ostream::write does; no exceptions are asked for
+    }
+}
+
 FixedFormatWriter& FixedFormatWriter::text(std::string_view s)
 {
     if (out_)
-        out_->write(s.data(), static_cast<std::streamsize>(s.size()));
+        put(s.data(), s.size());
     return *this;
 }
 
@@ -359,7 +384,7 @@ FixedFormatWriter& FixedFormatWriter::blanks(int count)
     static constexpr std::string_view kBlanks = "                                                                ";
     for (auto left = static_cast<std::size_t>(count > 0 ? count : 0); out_ && left > 0;) {
         const std::size_t n = std::min(left, kBlanks.size());
-        out_->write(kBlanks.data(), static_cast<std::streamsize>(n));
+        put(kBlanks.data(), n);
         left -= n;
     }
     return *this;
@@ -391,7 +416,7 @@ FixedFormatWriter& FixedFormatWriter::i(long long value, int width)
 FixedFormatWriter& FixedFormatWriter::endl()
 {
     if (out_)
-        out_->put('\n');
+        put("\n", 1);
     return *this;
 }
 

@@ -47,6 +47,7 @@ public:
 
 private:
     FixedFormatWriter& field(std::string_view text, int width);
+    void put(const char* s, std::size_t count);
 
     std::ostream* out_;
 };

@@ -9,6 +9,8 @@
 #include <limits>
 #include <random>
 #include <sstream>
+#include <stdexcept>
+#include <streambuf>
 #include <string>
 #include <vector>
 
@@ -200,4 +202,114 @@ TEST(FixedFormat, AnExponentFieldAppendedToALineIsTheFieldItself)
     }
     EXPECT_EQ(exponentField(-0.0, 10, 3), " 0.000E+00");  // a zero prints without a sign
     EXPECT_EQ(exponentField(1e300, 10, 3), " 0.100E+301");
+}
+
+namespace {
+
+// A stream buffer that keeps at most `room` characters and counts the
+// flushes asked of it: a full disk, and a console that shows what was
+// flushed.
+class SinkBuffer : public std::streambuf {
+public:
+    explicit SinkBuffer(std::size_t room) : room_(room) {}
+    std::string kept;
+    int syncs = 0;
+
+protected:
+    int_type overflow(int_type c) override
+    {
+        if (traits_type::eq_int_type(c, traits_type::eof()))
+            return traits_type::not_eof(c);
+        if (kept.size() >= room_)
+            return traits_type::eof();
+        kept.push_back(traits_type::to_char_type(c));
+        return c;
+    }
+    int sync() override
+    {
+        ++syncs;
+        return 0;
+    }
+
+private:
+    std::size_t room_;
+};
+
+// What a stream and the stream tied to it hold after some output.
+struct StreamOutcome {
+    std::string kept;
+    int syncs = 0;
+    std::ios::iostate state = std::ios::goodbit;
+    bool threw = false;
+    int tiedSyncs = 0;
+    bool operator==(const StreamOutcome&) const = default;
+};
+
+struct StreamSetup {
+    const char* name;
+    std::size_t room;
+    bool unitbuf;
+    bool tied;
+    std::ios::iostate startState;
+    std::ios::iostate exceptions;
+};
+
+template <typename Write>
+StreamOutcome outcomeOf(const StreamSetup& setup, Write&& write)
+{
+    SinkBuffer sink(setup.room);
+    SinkBuffer tiedSink(1000);
+    std::ostream tiedStream(&tiedSink);
+    std::ostream out(&sink);
+    if (setup.unitbuf)
+        out.setf(std::ios::unitbuf);
+    if (setup.tied)
+        out.tie(&tiedStream);
+    out.setstate(setup.startState);
+    StreamOutcome outcome;
+    try {
+        out.exceptions(setup.exceptions);
+        write(out);
+    } catch (const std::ios_base::failure&) {
+        outcome.threw = true;
+    }
+    outcome.kept = sink.kept;
+    outcome.syncs = sink.syncs;
+    outcome.state = out.rdstate();
+    outcome.tiedSyncs = tiedSink.syncs;
+    return outcome;
+}
+
+}  // namespace
+
+TEST(FixedFormat, AWriterLeavesAStreamAsWritingToItDirectlyWould)
+{
+    // The writer passes text to the stream's buffer itself while the stream
+    // is in its plain state; every other state (a full disk, a stream that
+    // failed before, a console flushed after every output or tied to another
+    // stream, exceptions asked for) must come out as ostream::write would.
+    const StreamSetup setups[] = {
+        {"plain", 1000, false, false, std::ios::goodbit, std::ios::goodbit},
+        {"full after 20 characters", 20, false, false, std::ios::goodbit, std::ios::goodbit},
+        {"failed before", 1000, false, false, std::ios::failbit, std::ios::goodbit},
+        {"flushed after every output", 1000, true, false, std::ios::goodbit, std::ios::goodbit},
+        {"tied to another stream", 1000, false, true, std::ios::goodbit, std::ios::goodbit},
+        {"full, with exceptions", 20, false, false, std::ios::goodbit, std::ios::badbit},
+    };
+    for (const StreamSetup& setup : setups) {
+        const StreamOutcome viaWriter = outcomeOf(setup, [](std::ostream& out) {
+            FixedFormatWriter w(&out);
+            w.text("HEAD").blanks(3).f(1.25, 8, 2).e(120.0, 10, 3).endl().line("TAIL");
+            if (w.failed() != out.fail())
+                throw std::logic_error("failed() disagrees with the stream");
+        });
+        const StreamOutcome direct = outcomeOf(setup, [](std::ostream& out) {
+            for (std::string_view piece : {"HEAD", "   ", "    1.25", " 0.120E+03", "\n", "TAIL", "\n"})
+                out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
+        });
+        EXPECT_EQ(viaWriter, direct) << setup.name << ": kept \"" << viaWriter.kept << "\" against \""
+                                     << direct.kept << "\", syncs " << viaWriter.syncs << "/" << direct.syncs
+                                     << ", state " << viaWriter.state << "/" << direct.state << ", tied syncs "
+                                     << viaWriter.tiedSyncs << "/" << direct.tiedSyncs;
+    }
 }
