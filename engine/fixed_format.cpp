@@ -315,9 +315,11 @@ std::string exponentField(double value, int width, int decimals)
 void appendExponentField(std::string& out, double value, int width, int decimals)
 {
     // The text is built behind room for the usual blanks, which go in front of
-    // it, and the field is appended at once.
-    constexpr std::size_t kPaddingRoom = 32;
+    // it, and the field is appended at once. The room is filled whole (a
+    // fixed size: two stores, not a call).
+    constexpr std::size_t kPaddingRoom = 16;
     char buf[kPaddingRoom + kFieldTextRoom];
+    std::fill_n(buf, kPaddingRoom, ' ');
     const std::string_view text = exponentText(buf + kPaddingRoom, value, decimals);
     const std::size_t padding = paddingOf(text, width);
     if (padding > kPaddingRoom || text.data() != buf + kPaddingRoom) {
@@ -325,7 +327,6 @@ void appendExponentField(std::string& out, double value, int width, int decimals
         out.append(text);
         return;
     }
-    std::fill_n(buf + kPaddingRoom - padding, padding, ' ');
     out.append(buf + kPaddingRoom - padding, padding + text.size());
 }
 
