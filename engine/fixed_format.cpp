@@ -256,9 +256,14 @@ std::string_view exponentText(char* text, double value, int decimals)
         exponent = shortDigits.exponent;
     } else {
         // d significant digits as d.ddd e±x, then shifted to 0.ddd E±(x+1).
-        char buf[128];
+        // The text keeps fewer than 120 characters, so digits past the
+        // 122nd are never seen: converting at most that many keeps the
+        // conversion inside its buffer (beyond it the conversion fails and
+        // leaves the buffer unwritten).
+        constexpr int kMostConvertedDigits = 122;
+        char buf[kMostConvertedDigits + 16];
         const char* end = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific,
-                                        decimals - 1).ptr;
+                                        std::min(decimals, kMostConvertedDigits) - 1).ptr;
         const char* p = buf;
         for (; p != end && *p != 'e'; ++p)
             if (*p != '.' && n < 120)

@@ -72,6 +72,18 @@ TEST(FixedFormat, ANumberTooWideForItsFieldIsWrittenInFullAfterABlank)
     EXPECT_EQ(out.str(), " 1234.50 123456.78\n");
 }
 
+TEST(FixedFormat, AnExponentFieldOfMoreDigitsThanItsTextKeepsIsCutNotGarbled)
+{
+    // The text keeps 118 digits at most. Asking for more once made the
+    // conversion fail for want of room and the field was read from a buffer
+    // it never wrote.
+    const std::string tenth = " 0.1000000000000000055511151231257827021181583404541015625" + std::string(63, '0') + "E+00";
+    for (int significant : {118, 122, 123, 130, 1000}) {
+        EXPECT_EQ(exponentField(0.1, 1, significant), tenth) << significant;
+        EXPECT_EQ(exponentField(-120.0, 1, significant), " -0.12" + std::string(115, '0') + "E+03") << significant;
+    }
+}
+
 TEST(FixedFormat, AWriterWithoutStreamDropsEverything)
 {
     FixedFormatWriter console;
