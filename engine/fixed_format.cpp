@@ -231,6 +231,41 @@ std::string_view fixedText(char* buf, double value, int decimals)
     return text;
 }
 
+// The digits of a nonzero finite magnitude the fast or the short way;
+// `digits` is negative when neither is sure of them.
+SignificantDigits sureSignificantDigits(double magnitude, int significant)
+{
+    const SignificantDigits fast = fastSignificantDigits(magnitude, significant);
+    return fast.digits >= 0 ? fast : shortSignificantDigits(magnitude, significant);
+}
+
+// Sign, "0.", the d significant digits, "E", the signed exponent of two
+// digits: the text of an exponent field whose digits are sure and whose
+// exponent lies within ±99 (as every one the short ways give does). Its
+// length is known before it is written.
+bool hasShortExponentText(const SignificantDigits& d)
+{
+    return d.digits >= 0 && d.exponent > -100 && d.exponent < 100;
+}
+std::size_t shortExponentTextLength(bool negative, int significant)
+{
+    return (negative ? 1u : 0u) + static_cast<std::size_t>(significant) + 6u;
+}
+char* writeShortExponentText(char* p, bool negative, const SignificantDigits& d, int significant)
+{
+    if (negative)
+        *p++ = '-';
+    *p++ = '0';
+    *p++ = '.';
+    p = writeDigits(p, d.digits, significant);
+    *p++ = 'E';
+    *p++ = d.exponent < 0 ? '-' : '+';
+    const auto magnitude = static_cast<std::size_t>(std::abs(d.exponent));
+    *p++ = kDigitPairs[2 * magnitude];
+    *p++ = kDigitPairs[2 * magnitude + 1];
+    return p;
+}
+
 // The text of an exponent field, without its padding, built in `text`.
 std::string_view exponentText(char* text, double value, int decimals)
 {
@@ -238,8 +273,13 @@ std::string_view exponentText(char* text, double value, int decimals)
         return nonFiniteText(value);
     if (decimals < 1)
         decimals = 1;
-    // Sign, "0.", the d significant digits, "E", the signed exponent of at
-    // least two digits.
+    if (value != 0.0) {
+        if (const SignificantDigits d = sureSignificantDigits(std::fabs(value), decimals); hasShortExponentText(d))
+            return {text, static_cast<std::size_t>(writeShortExponentText(text, value < 0.0, d, decimals) - text)};
+    }
+    // Zero, or digits from the standard library's exact conversion: sign,
+    // "0.", the d significant digits, "E", the signed exponent of at least
+    // two digits.
     std::size_t n = 0;
     if (value < 0.0)
         text[n++] = '-';
@@ -249,11 +289,6 @@ std::string_view exponentText(char* text, double value, int decimals)
     if (value == 0.0) {
         for (int k = 0; k < decimals && n < 120; ++k)
             text[n++] = '0';
-    } else if (SignificantDigits shortDigits = fastSignificantDigits(std::fabs(value), decimals);
-               shortDigits.digits >= 0 ||
-               (shortDigits = shortSignificantDigits(std::fabs(value), decimals)).digits >= 0) {
-        n = static_cast<std::size_t>(writeDigits(text + n, shortDigits.digits, decimals) - text);
-        exponent = shortDigits.exponent;
     } else {
         // d significant digits as d.ddd e±x, then shifted to 0.ddd E±(x+1).
         // The text keeps fewer than 120 characters, so digits past the
@@ -279,21 +314,29 @@ std::string_view exponentText(char* text, double value, int decimals)
     text[n++] = 'E';
     text[n++] = exponent < 0 ? '-' : '+';
     const int magnitude = std::abs(exponent);
-    if (magnitude < 100) {  // nearly always: two digits
-        text[n++] = static_cast<char>('0' + magnitude / 10);
-        text[n++] = static_cast<char>('0' + magnitude % 10);
-        return {text, n};
-    }
+    if (magnitude < 10)
+        text[n++] = '0';
     n = static_cast<std::size_t>(std::to_chars(text + n, text + kFieldTextRoom, magnitude).ptr - text);
     return {text, n};
 }
 
 // Blanks in front of a field's text: up to the width, or one when the text
 // fills or overflows it.
-std::size_t paddingOf(std::string_view text, int width)
+std::size_t paddingOf(std::size_t textLength, int width)
 {
     const auto w = static_cast<std::size_t>(width > 0 ? width : 0);
-    return text.size() >= w ? 1 : w - text.size();
+    return textLength >= w ? 1 : w - textLength;
+}
+std::size_t paddingOf(std::string_view text, int width) { return paddingOf(text.size(), width); }
+
+// `count` blanks; a field of the plot data has one in front.
+char* writeBlanks(char* out, std::size_t count)
+{
+    if (count == 1) {
+        *out = ' ';
+        return out + 1;
+    }
+    return std::fill_n(out, count, ' ');
 }
 
 std::string fitField(std::string_view text, int width)
@@ -317,22 +360,32 @@ std::string exponentField(double value, int width, int decimals)
     return fitField(exponentText(buf, value, decimals), width);
 }
 
+char* writeExponentField(char* out, double value, int width, int decimals)
+{
+    // The usual field is written where it goes: its length is known from
+    // its digits before its text is written.
+    const int significant = std::max(decimals, 1);
+    if (std::isfinite(value) && value != 0.0) {
+        if (const SignificantDigits d = sureSignificantDigits(std::fabs(value), significant); hasShortExponentText(d)) {
+            const bool negative = value < 0.0;
+            out = writeBlanks(out, paddingOf(shortExponentTextLength(negative, significant), width));
+            return writeShortExponentText(out, negative, d, significant);
+        }
+    }
+    char buf[kFieldTextRoom];
+    const std::string_view text = exponentText(buf, value, decimals);
+    out = writeBlanks(out, paddingOf(text, width));
+    return std::copy(text.begin(), text.end(), out);
+}
+
 void appendExponentField(std::string& out, double value, int width, int decimals)
 {
-    // The text is built behind room for the usual blanks, which go in front of
-    // it, and the field is appended at once. The room is filled whole (a
-    // fixed size: two stores, not a call).
-    constexpr std::size_t kPaddingRoom = 16;
-    char buf[kPaddingRoom + kFieldTextRoom];
-    std::fill_n(buf, kPaddingRoom, ' ');
-    const std::string_view text = exponentText(buf + kPaddingRoom, value, decimals);
-    const std::size_t padding = paddingOf(text, width);
-    if (padding > kPaddingRoom || text.data() != buf + kPaddingRoom) {
-        out.append(padding, ' ');
-        out.append(text);
+    if (exponentFieldRoom(width, decimals) > kFieldTextRoom) {
+        out.append(exponentField(value, width, decimals));
         return;
     }
-    out.append(buf + kPaddingRoom - padding, padding + text.size());
+    char buf[kFieldTextRoom];
+    out.append(buf, static_cast<std::size_t>(writeExponentField(buf, value, width, decimals) - buf));
 }
 
 std::string integerField(long long value, int width)

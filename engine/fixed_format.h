@@ -10,6 +10,7 @@
 // number can never run into the value before it.
 #pragma once
 
+#include <cstddef>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -19,9 +20,22 @@ namespace dravik::engine {
 std::string fixedField(double value, int width, int decimals);
 std::string exponentField(double value, int width, int decimals);
 std::string integerField(long long value, int width);
-// exponentField(value, width, decimals) appended to `out` (the plot data
-// puts its lines together from thousands of these).
+// exponentField(value, width, decimals) appended to `out`.
 void appendExponentField(std::string& out, double value, int width, int decimals);
+
+// The most characters exponentField(value, width, decimals) can take: its
+// text has a sign, "0.", at most 120 digits, "E" and a signed exponent of
+// three digits at most, and at least one blank goes in front.
+constexpr std::size_t exponentFieldRoom(int width, int decimals)
+{
+    const int digits = decimals < 1 ? 1 : (decimals > 120 ? 120 : decimals);
+    const int widest = digits + 9;
+    return static_cast<std::size_t>(width > widest ? width : widest);
+}
+// exponentField(value, width, decimals) written at `out`, which has room for
+// exponentFieldRoom(width, decimals) characters; returns the end of the
+// field. The plot data puts its lines together from thousands of these.
+char* writeExponentField(char* out, double value, int width, int decimals);
 
 class FixedFormatWriter {
 public:

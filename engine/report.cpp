@@ -4,6 +4,7 @@
 #include "engine/problem_model.h"
 #include "engine/units.h"
 
+#include <array>
 #include <cmath>
 #include <string_view>
 
@@ -250,22 +251,36 @@ void writeRowsAtOutputIncrement(FixedFormatWriter& w, const ProblemModel& model,
 
 namespace {
 
-// One plot-data value: a blank and 10 characters in exponent form. A line
-// is put together first and written at once (the file holds thousands).
-void appendPlotValue(std::string& line, float value)
-{
-    line.push_back(' ');
-    appendExponentField(line, value, 10, 3);
-}
+// A plot-data line: values of a blank and 10 characters in exponent form,
+// put together in place and written at once (the file holds thousands).
+class PlotLine {
+public:
+    PlotLine& value(float v)
+    {
+        *end_++ = ' ';
+        end_ = writeExponentField(end_, v, kWidth, kDecimals);
+        return *this;
+    }
+    void writeTo(FixedFormatWriter& plot)
+    {
+        plot.line(std::string_view(text_.data(), static_cast<std::size_t>(end_ - text_.data())));
+        end_ = text_.data();
+    }
+
+private:
+    static constexpr int kWidth = 10;
+    static constexpr int kDecimals = 3;
+    static constexpr std::size_t kMostValues = 5;
+    std::array<char, kMostValues * (1 + exponentFieldRoom(kWidth, kDecimals))> text_{};
+    char* end_ = text_.data();
+};
 
 void writeLoadSettlementLines(FixedFormatWriter& plot, const LoadSettlementTable& table)
 {
-    std::string line;
+    PlotLine line;
     for (const LoadSettlementPoint& p : table) {
-        line.clear();
-        for (float v : {p.topLoad, p.topMovement, p.tipLoad, p.tipMovement})
-            appendPlotValue(line, v);
-        plot.line(line);
+        line.value(p.topLoad).value(p.topMovement).value(p.tipLoad).value(p.tipMovement);
+        line.writeTo(plot);
     }
 }
 
@@ -281,7 +296,7 @@ void writePlotBlock(FixedFormatWriter& plot, const ProblemModel& model, int bloc
     plot.line("   0.0  0.0  0.0  0.0  0.0 0.0  0.0  ");
     plot.blanks(1).e(rows.empty() ? 0.0f : lengthOut(rows.front().lengthFt, si), 10, 3)
         .line("   0.0   0.0  0.0 0.0  0.0  0.0 ");
-    std::string line;
+    PlotLine line;
     for (const CapacityRow& r : rows) {
         float values[7] = {lengthOut(r.lengthFt, si), forceOut(r.sideTons, si), forceOut(r.baseTons, si),
                            forceOut(r.ultimateTons, si), 0.0f, 0.0f, 0.0f};
@@ -294,14 +309,12 @@ void writePlotBlock(FixedFormatWriter& plot, const ProblemModel& model, int bloc
             values[5] = forceOut(r.baseOverFsTons, si);
             values[6] = forceOut(r.allowableTons, si);
         }
-        line.clear();
         for (int k = 0; k < 5; ++k)
-            appendPlotValue(line, values[k]);
-        plot.line(line);
-        line.clear();
+            line.value(values[k]);
+        line.writeTo(plot);
         for (int k = 5; k < 7; ++k)
-            appendPlotValue(line, values[k]);
-        plot.line(line);
+            line.value(values[k]);
+        line.writeTo(plot);
     }
     if (curveCount > 1) {
         for (const LoadSettlementTable& table : model.loadSettlement)

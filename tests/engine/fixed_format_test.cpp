@@ -196,19 +196,28 @@ TEST(FixedFormat, EveryFieldCarriesTheDigitsOfTheCLibrary)
     }
 }
 
-TEST(FixedFormat, AnExponentFieldAppendedToALineIsTheFieldItself)
+TEST(FixedFormat, AnExponentFieldAppendedOrWrittenInPlaceIsTheFieldItself)
 {
-    // The plot data's lines are put together from appended fields: blanks up
-    // to the width, or one blank in front of a text that fills it.
-    const double values[] = {0.0, -0.0, 120.0, -1.5, 0.999999, 123456.0, 1e-300, 1e300, -2.5e-7,
+    // The plot data's lines are put together from fields written in place:
+    // blanks up to the width, or one blank in front of a text that fills it,
+    // never beyond the room the field is said to need.
+    const double values[] = {0.0,    -0.0,    120.0,   -1.5,    0.999999, 123456.0, -9.9996e-5, 1e-300,
+                             1e300,  -2.5e-7, 4.9e-324, -1.7976931348623157e308,
                              std::numeric_limits<double>::quiet_NaN(), -std::numeric_limits<double>::infinity()};
     for (double v : values) {
         for (int width : {0, 1, 10, 11, 17, 40, 80}) {
-            for (int significant : {3, 4, 12}) {
+            for (int significant : {0, 3, 4, 12, 130}) {
+                const std::string field = exponentField(v, width, significant);
                 std::string line = "  0.100E+01";
                 appendExponentField(line, v, width, significant);
-                EXPECT_EQ(line, "  0.100E+01" + exponentField(v, width, significant))
-                    << v << " width " << width << " significant " << significant;
+                EXPECT_EQ(line, "  0.100E+01" + field) << v << " width " << width << " significant " << significant;
+
+                const std::size_t room = exponentFieldRoom(width, significant);
+                std::vector<char> buffer(room + 8, '#');
+                char* end = writeExponentField(buffer.data(), v, width, significant);
+                ASSERT_LE(end - buffer.data(), static_cast<std::ptrdiff_t>(room)) << v << " " << width << " " << significant;
+                EXPECT_EQ(std::string(buffer.data(), end), field) << v << " width " << width << " significant " << significant;
+                EXPECT_EQ(std::string(buffer.data() + room, buffer.size() - room), "########");
             }
         }
     }
