@@ -510,14 +510,15 @@ struct BrokenLimit {
 std::optional<BrokenLimit> brokenLimit(const TInputField& field, long double value, std::int32_t units,
                                        TSeverity severity)
 {
-    const std::string unit = field.UnitLabel(units);
+    // The unit's label is spelled out only for a limit that is broken: most
+    // values of a file break none.
     for (const TRangeRule& rule : field.Rules) {
         if (rule.Severity != severity)
             continue;
         if (breaksLower(rule, value, units))
-            return BrokenLimit{&rule, boundText(true, *rule.Lower, units, unit)};
+            return BrokenLimit{&rule, boundText(true, *rule.Lower, units, field.UnitLabel(units))};
         if (breaksUpper(rule, value, units))
-            return BrokenLimit{&rule, boundText(false, *rule.Upper, units, unit)};
+            return BrokenLimit{&rule, boundText(false, *rule.Upper, units, field.UnitLabel(units))};
     }
     return std::nullopt;
 }
