@@ -23,7 +23,64 @@ QImage opaqueImage(int width, int height)
     return image;
 }
 
+// The data of the file's one IDAT chunk (empty when there is none).
+QByteArray imageData(const QByteArray& png)
+{
+    const qsizetype type = png.indexOf("IDAT");
+    if (type < 4)
+        return {};
+    const auto* lengthBytes = reinterpret_cast<const unsigned char*>(png.constData() + type - 4);
+    const qsizetype length = (qsizetype{lengthBytes[0]} << 24) | (qsizetype{lengthBytes[1]} << 16) |
+                             (qsizetype{lengthBytes[2]} << 8) | qsizetype{lengthBytes[3]};
+    return png.mid(type + 4, length);
+}
+
+// The zlib stream a single deflate call at the fastest level makes of the
+// same rows: a PNG file of the same image is the same bytes, whoever wrote it.
+QByteArray deflatedInOneCall(const QByteArray& stream, qsizetype rowsBytes)
+{
+    QByteArray prefixed(4, '\0');  // qUncompress and qCompress carry the size in front
+    prefixed[0] = static_cast<char>(rowsBytes >> 24);
+    prefixed[1] = static_cast<char>(rowsBytes >> 16);
+    prefixed[2] = static_cast<char>(rowsBytes >> 8);
+    prefixed[3] = static_cast<char>(rowsBytes);
+    const QByteArray rows = qUncompress(prefixed + stream);
+    if (rows.size() != rowsBytes)
+        return {};
+    return qCompress(rows, 1).mid(4);
+}
+
 }  // namespace
+
+// The rows are filtered and deflated a band at a time; the stream must be the
+// one a single call over the whole filtered image gives, band edges or not.
+TEST(PngImage, RowsDeflatedBandByBandAreTheStreamOfOneCall)
+{
+    struct Case {
+        int width;
+        int height;
+    };
+    // Heights around the band of 16 rows; widths from one pixel to a graph's.
+    const Case cases[] = {{1, 1}, {3, 15}, {5, 16}, {7, 17}, {61, 33}, {432, 288}, {1000, 47}};
+    std::mt19937 random(7);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        QImage image = opaqueImage(c.width, c.height);
+        {
+            // Runs of one colour (long matches) and noise (literals).
+            QPainter painter(&image);
+            painter.setPen(QPen(Qt::darkBlue, 3));
+            painter.drawLine(0, 0, c.width, c.height);
+        }
+        for (int y = 0; y < c.height; y += 3)
+            for (int x = y % 5; x < c.width; x += 7)
+                image.setPixel(x, y, static_cast<QRgb>(random()) | 0xFF000000U);
+        const QByteArray stream = imageData(EncodeOpaquePng(image));
+        ASSERT_FALSE(stream.isEmpty());
+        const qsizetype rowsBytes = static_cast<qsizetype>(c.height) * (1 + 3 * static_cast<qsizetype>(c.width));
+        EXPECT_EQ(stream, deflatedInOneCall(stream, rowsBytes));
+    }
+}
 
 TEST(PngImage, ReadBackTheImagesPixelsAndResolution)
 {
