@@ -71,7 +71,7 @@ constexpr std::array<char, 200> kDigitPairs = [] {
 }();
 
 // Writes `count` decimal digits of n, leading zeros included; returns the end.
-char* writeDigits(char* out, long long n, int count)
+inline char* writeDigits(char* out, long long n, int count)
 {
     int k = count;
     for (; k >= 2; k -= 2) {
@@ -251,7 +251,7 @@ std::size_t shortExponentTextLength(bool negative, int significant)
 {
     return (negative ? 1u : 0u) + static_cast<std::size_t>(significant) + 6u;
 }
-char* writeShortExponentText(char* p, bool negative, const SignificantDigits& d, int significant)
+inline char* writeShortExponentText(char* p, bool negative, const SignificantDigits& d, int significant)
 {
     if (negative)
         *p++ = '-';
