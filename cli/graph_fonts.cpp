@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <system_error>
 
 #if !defined(_WIN32) && DRAVIK_HAVE_FONTCONFIG
@@ -244,6 +245,47 @@ MachineFontPlaces MachineFontPlacesIn(std::string_view configuration)
     return {elementsNamed(configuration, "dir"), elementsNamed(configuration, "cachedir")};
 }
 
+std::string ExistingCacheElements(std::string_view cacheElements, const char* home, const char* xdgCacheHome)
+{
+    constexpr std::string_view kOpen = "<cachedir";
+    constexpr std::string_view kClose = "</cachedir>";
+    const auto isSet = [](const char* value) { return value != nullptr && *value != '\0'; };
+    std::string kept;
+    std::size_t at = 0;
+    while (at < cacheElements.size()) {
+        const std::size_t lineEnd = std::min(cacheElements.find('\n', at), cacheElements.size());
+        const std::string_view element = cacheElements.substr(at, lineEnd - at);
+        at = lineEnd + 1;
+        if (element.empty())
+            continue;
+        // The folder the element names, where it can be told for certain.
+        std::optional<fs::path> folder;
+        const std::size_t tagEnd = element.find('>');
+        if (element.starts_with(kOpen) && element.ends_with(kClose) && tagEnd != std::string_view::npos &&
+            tagEnd + 1 + kClose.size() <= element.size()) {
+            std::string_view attributes = element.substr(kOpen.size(), tagEnd - kOpen.size());
+            while (!attributes.empty() && (attributes.back() == ' ' || attributes.back() == '\t'))
+                attributes.remove_suffix(1);
+            const std::string_view text = element.substr(tagEnd + 1, element.size() - kClose.size() - tagEnd - 1);
+            const bool plainText = !text.empty() && text.find_first_of("&<\r\t ") == std::string_view::npos;
+            if (plainText && attributes.empty() && text.front() == '/')
+                folder = fs::path(text);
+            else if (plainText && attributes.empty() && text.starts_with("~/") && isSet(home))
+                folder = fs::path(home) / text.substr(2);
+            else if (plainText && (attributes == " prefix=\"xdg\"" || attributes == "\tprefix=\"xdg\"") &&
+                     text.front() != '/') {
+                if (isSet(xdgCacheHome))
+                    folder = fs::path(xdgCacheHome) / text;
+                else if (isSet(home))
+                    folder = fs::path(home) / ".cache" / text;
+            }
+        }
+        if (!folder || pathExists(*folder))
+            kept += std::string(element) + "\n";
+    }
+    return kept;
+}
+
 std::string GraphFontConfiguration(const std::vector<fs::path>& serifFolders, const std::string& cacheElements,
                                    const fs::path& machineRuleFolder)
 {
@@ -300,7 +342,8 @@ bool UseGraphFontConfiguration()
     const std::vector<fs::path> folders = GraphSerifFolders();
     if (folders.empty())
         return false;
-    const MachineFontPlaces machine = MachineFontPlacesIn(fileText(kMachineConfigurationFile));
+    MachineFontPlaces machine = MachineFontPlacesIn(fileText(kMachineConfigurationFile));
+    machine.caches = ExistingCacheElements(machine.caches, home, std::getenv("XDG_CACHE_HOME"));
     return graphFontsAreTheMachines(machine, folders) &&
            useConfiguration(GraphFontConfiguration(folders, machine.caches, kMachineRuleFolder));
 #endif

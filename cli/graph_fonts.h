@@ -39,6 +39,16 @@ struct MachineFontPlaces {
 };
 MachineFontPlaces MachineFontPlacesIn(std::string_view configuration);
 
+// The <cachedir> elements of `cacheElements` (one per line, as
+// MachineFontPlacesIn gives them) less those naming a folder that does not
+// exist. Fontconfig tries every cache folder for every font folder it reads,
+// with four system calls each time, and finds nothing in a folder that is not
+// there. A plain path, a path from the home folder ("~/...") and the XDG
+// cache folder (prefix="xdg": XDG_CACHE_HOME, else HOME/.cache) are resolved;
+// any other element is kept as it is. `home` and `xdgCacheHome` are the
+// environment's values (null when unset).
+std::string ExistingCacheElements(std::string_view cacheElements, const char* home, const char* xdgCacheHome);
+
 // The XML of the command's own font configuration: the serif folders, the
 // machine's cache folders (`cacheElements`, so that nothing is scanned), the
 // metric alias of Times New Roman, and the machine's rendering rule files of

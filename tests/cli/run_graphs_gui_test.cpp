@@ -146,6 +146,60 @@ TEST(GraphFonts, MachinePlacesAreTheConfigurationsFolderAndCacheElements)
               places.caches);
 }
 
+// Cache folders that are not there are left out of the configurations the
+// command builds (each would cost four system calls per font folder); those
+// that are, and any element whose folder cannot be told for certain, stay as
+// written.
+TEST(GraphFonts, CacheFoldersThatAreNotThereAreLeftOut)
+{
+    const std::filesystem::path scratch = test::scratchFolder("cli");
+    const std::string home = (scratch / "home").string();
+    const std::string xdg = (scratch / "xdg").string();
+    const std::string system = (scratch / "var-cache").string();
+    for (const std::filesystem::path& folder : {scratch / "home/.cache/fontconfig", scratch / "home/.fc-old",
+                                                 scratch / "xdg/fc", scratch / "var-cache"})
+        std::filesystem::create_directories(folder);
+    const std::string there = "<cachedir>" + system + "</cachedir>\n";
+    const std::string missing = "<cachedir>" + system + "-gone</cachedir>\n";
+    const std::string xdgFc = "<cachedir prefix=\"xdg\">fontconfig</cachedir>\n";
+    const std::string xdgOther = "<cachedir prefix=\"xdg\">fc</cachedir>\n";
+    const std::string homeOld = "<cachedir>~/.fc-old</cachedir>\n";
+    const std::string homeGone = "<cachedir>~/.fontconfig</cachedir>\n";
+    // Kept whatever is on disk: what fontconfig resolves otherwise, and an
+    // element written over several lines.
+    const std::string relative = "<cachedir>relative/fc</cachedir>\n";
+    const std::string otherPrefix = "<cachedir prefix=\"default\">" + system + "-gone</cachedir>\n";
+    const std::string entity = "<cachedir>" + system + "-gone/a&amp;b</cachedir>\n";
+    const std::string multiLine = "<cachedir>\n  " + system + "-gone\n</cachedir>\n";
+    const std::string all =
+        there + missing + xdgFc + xdgOther + homeOld + homeGone + relative + otherPrefix + entity + multiLine;
+    const struct {
+        const char* name;
+        const char* home;
+        const char* xdgCacheHome;
+        std::string kept;
+    } cases[] = {
+        {"HOME alone: the XDG cache is HOME/.cache", home.c_str(), nullptr,
+         there + xdgFc + homeOld + relative + otherPrefix + entity + multiLine},
+        {"XDG_CACHE_HOME set", home.c_str(), xdg.c_str(),
+         there + xdgOther + homeOld + relative + otherPrefix + entity + multiLine},
+        {"XDG_CACHE_HOME empty counts as unset", home.c_str(), "",
+         there + xdgFc + homeOld + relative + otherPrefix + entity + multiLine},
+        {"no HOME: the home folder's elements are kept", nullptr, nullptr,
+         there + xdgFc + xdgOther + homeOld + homeGone + relative + otherPrefix + entity + multiLine},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.kept, cli::ExistingCacheElements(all, c.home, c.xdgCacheHome));
+    }
+    // The elements as the machine's configuration gives them.
+    EXPECT_EQ(there, cli::ExistingCacheElements(cli::MachineFontPlacesIn("<fontconfig>\n<cachedir>" + system +
+                                                                          "</cachedir>\n<cachedir>" + system +
+                                                                          "-gone</cachedir>\n</fontconfig>\n")
+                                                     .caches,
+                                                 home.c_str(), nullptr));
+}
+
 // Which texts the command's own font configuration may draw: the characters
 // the serif family holds for certain, nothing else.
 TEST(GraphFonts, SerifRangeIsPrintableLatin1)
