@@ -181,6 +181,30 @@ TEST(InputGuards, AFieldSweepOfTheExamplesWritesOnlyFiniteNumbers)
     }
 }
 
+// The check every engine test and the fuzz target apply to the outputs: a
+// NaN or infinity the writers put in a field is found wherever it stands, the
+// letters inside a word or a quoted token of the data file are not.
+TEST(InputGuards, ANonFiniteFieldIsFoundAndQuotedDataIsNot)
+{
+    const struct {
+        const char* text;
+        bool nonFinite;
+    } cases[] = {
+        {"       NaN     1.000\n", true},
+        {"   12.0      -Inf\n", true},
+        {"Inf", true},
+        {"   0.1E+01       inf\r\n", true},
+        {"     INFORMATION ON THE RUN\n", false},
+        {"     DATA FILE LINE 3, ITEM 2: \"inf\" CANNOT BE USED.\n", false},
+        // A token whose bytes hold vertical tabs and NUL around the letters,
+        // quoted as the reader found it.
+        {"     DATA FILE LINE 3, ITEM 2: \"L\v\vInf\v\vk\x01\" CANNOT BE USED.\n", false},
+        {"\fNaN\f", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(hasNonFiniteNumber(c.text), c.nonFinite) << c.text;
+}
+
 // A clay layer at the bottom of the profile whose strength (its cu, or the
 // blow count it is taken from) falls to zero at its bottom: a base point a
 // little under the profile would carry the strength on below zero.
