@@ -26,6 +26,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -47,17 +48,27 @@ bool knownResult(int code)
 }
 
 // The report with the echo of the title blanked: the title is the user's
-// text, whatever words it holds.
+// text, whatever words it holds. Only the title line itself (the report's
+// margin, then the title) is blanked: the same bytes elsewhere, such as a
+// one-character title inside a quoted data-file token, stay as written.
 std::string withoutTitle(std::string report, const std::string& input)
 {
+    constexpr std::string_view kReportMargin = "     ";
     std::string title = input.substr(0, input.find('\n'));
     if (!title.empty() && title.back() == '\r')
         title.pop_back();
     title.resize(std::min<std::size_t>(title.size(), 72));
     if (title.empty())
         return report;
-    for (auto at = report.find(title); at != std::string::npos; at = report.find(title, at + title.size()))
-        report.replace(at, title.size(), std::string(title.size(), ' '));
+    const std::string titleLine = std::string(kReportMargin) + title;
+    for (std::size_t lineStart = 0; lineStart < report.size();) {
+        if (report.compare(lineStart, titleLine.size(), titleLine) == 0)
+            report.replace(lineStart + kReportMargin.size(), title.size(), std::string(title.size(), ' '));
+        const std::size_t lineEnd = report.find('\n', lineStart);
+        if (lineEnd == std::string::npos)
+            break;
+        lineStart = lineEnd + 1;
+    }
     return report;
 }
 
