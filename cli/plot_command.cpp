@@ -14,7 +14,6 @@
 #include <optional>
 #include <string_view>
 #include <system_error>
-#include <thread>
 
 #include "cli/graph_fonts.h"
 #include "cli/painting_session.h"
@@ -373,9 +372,11 @@ bool renderRunGraphs(const std::string& dataFilePath, const TProgramData& projec
         textsInGraphSerif({&graphs.Graph(ResultGraph::Combine), &graphs.Graph(ResultGraph::CombinedSettle)})
             ? PaintingFonts::GraphSerif
             : PaintingFonts::Machine);
-    // The two graphs are drawn, encoded and written side by side, each on a
-    // thread of its own (each paints its own plot on its own image); their
-    // paths and messages are printed afterwards in their order.
+    // The two graphs are drawn, encoded and written one after the other on
+    // this thread: the second finds the font engines and rasterised glyphs of
+    // the first in the thread's font cache (a thread of its own would load and
+    // rasterise them again, and cost more CPU time than it saves in waiting).
+    // Their paths and messages are printed afterwards in their order.
     struct RunGraph {
         ResultGraph graph;
         const char* suffix;
@@ -390,15 +391,8 @@ bool renderRunGraphs(const std::string& dataFilePath, const TProgramData& projec
         g.imagePath = runGraphImage(dataFile, g.suffix).string();
         g.failure = SaveGraphFile(plot, g.imagePath, GraphImageOptions{}, TLinkAtTarget::ReplaceLink);
     };
-    std::thread second;
-    try {
-        second = std::thread(draw, std::ref(runGraphs[1]));
-    } catch (const std::system_error&) {
-        draw(runGraphs[1]);  // no thread to be had: one after the other
-    }
-    draw(runGraphs[0]);
-    if (second.joinable())
-        second.join();
+    for (RunGraph& g : runGraphs)
+        draw(g);
     bool allWritten = true;
     for (const RunGraph& g : runGraphs) {
         if (!g.failure.empty()) {
