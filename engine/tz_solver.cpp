@@ -156,10 +156,12 @@ std::vector<StationCurveFacts> stationCurveFacts(const std::vector<TzStation>& s
 {
     std::vector<StationCurveFacts> facts(stations.size());
     for (std::size_t j = 0; j < stations.size(); ++j) {
-        facts[j].ordered = hasOrderedMovements(stations[j].curve);
+        facts[j].movementsAsAbove = j > 0 && sameMovements(stations[j - 1].curve, stations[j].curve);
+        // The same movements are ordered or not alike (the stations of one
+        // soil group share them), so the check is made once per run of them.
+        facts[j].ordered = facts[j].movementsAsAbove ? facts[j - 1].ordered : hasOrderedMovements(stations[j].curve);
         if (facts[j].ordered)
             facts[j].flatFromIn = flatFromMovementOfOrderedCurveIn(stations[j].curve);
-        facts[j].movementsAsAbove = j > 0 && sameMovements(stations[j - 1].curve, stations[j].curve);
     }
     return facts;
 }
@@ -173,19 +175,20 @@ void takeMovementFacts(SegmentCurve& c, const StationCurveFacts& station)
 }
 
 // The curve of the segment whose middle lies at zm, between station
-// `first` (the first deeper than zm, or the station count) and the one above.
-SegmentCurve segmentCurveAt(const std::vector<TzStation>& stations, const std::vector<StationCurveFacts>& facts,
-                            std::size_t first, float zm)
+// `first` (the first deeper than zm, or the station count) and the one above,
+// set in `c`, which holds a default SegmentCurve (set in place: the segments
+// of a shaft are many, and a curve is more than a hundred bytes).
+void setSegmentCurveAt(SegmentCurve& c, const std::vector<TzStation>& stations,
+                       const std::vector<StationCurveFacts>& facts, std::size_t first, float zm)
 {
-    SegmentCurve c;
     if (stations.empty()) {
         c.excluded = true;
-        return c;
+        return;
     }
     if (first == stations.size()) {  // below every station: the last one alone
         c.blended = stations.back().curve;
         takeMovementFacts(c, facts.back());
-        return c;
+        return;
     }
     const TzStation& lower = stations[first];
     if (first == 0) {  // between the ground surface (zero curve) and the first station
@@ -194,7 +197,7 @@ SegmentCurve segmentCurveAt(const std::vector<TzStation>& stations, const std::v
         for (CurvePoint& p : c.blended)
             p.value *= c.lowerWeight;
         takeMovementFacts(c, facts[first]);
-        return c;
+        return;
     }
     const TzStation& upper = stations[first - 1];
     c.lowerWeight = lower.depthIn > upper.depthIn
@@ -206,14 +209,13 @@ SegmentCurve segmentCurveAt(const std::vector<TzStation>& stations, const std::v
         c.lower = &lower.curve;
         // Each curve read on its own plateau gives one value, and so does their blend.
         c.flatFromIn = std::max(facts[first - 1].flatFromIn, facts[first].flatFromIn);
-        return c;
+        return;
     }
     for (std::size_t k = 0; k < c.blended.size(); ++k) {
         const float up = upper.curve[k].value;
         c.blended[k] = {upper.curve[k].movementIn, up + c.lowerWeight * (lower.curve[k].value - up)};
     }
     takeMovementFacts(c, facts[first - 1]);
-    return c;
 }
 
 // Tip load at a tip movement: the first q-w point not below it and the one
@@ -414,7 +416,7 @@ ShaftSegments shaftSegments(const TzSolverInput& in, const SolverShaft& shaft, c
         const float zm = shaft.lengthIn - segments.lengthIn * (static_cast<float>(i) + 0.5f);
         SegmentCurve& c = segments.curves[i];
         station = finder.firstDeeperThan(zm, station);
-        c = segmentCurveAt(s.stations, facts, station, zm);
+        setSegmentCurveAt(c, s.stations, facts, station, zm);
         c.excluded = c.excluded || zm < shaft.exclusionIn - exclusionToleranceIn;
         if (c.excluded)  // no transfer at any movement
             c.flatFromIn = -std::numeric_limits<float>::infinity();
