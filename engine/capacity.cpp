@@ -11,7 +11,9 @@
 #include "engine/weak_rock.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <limits>
 #include <string>
 
 namespace dravik::engine {
@@ -554,11 +556,93 @@ float averagedBaseTons(const ProblemModel& m, const ShaftGeometry& shaft, int j,
     return weighted / weights.total;
 }
 
-CapacityRow capacityRow(const ProblemModel& m, const ShaftGeometry& shaft, int j, const BaseAveragingWeights& weights)
+// The averaged base resistance of the rows of a diameter, found a few rows
+// ahead. Each row's weighted sum keeps its own order of additions, so it is
+// the same number as averagedBaseTons gives; the sums of neighbouring rows
+// are only formed side by side, so that one row's additions need not wait
+// for the one before (a long chain of dependent additions otherwise). Rows
+// are asked for from the top down. Where a row's feet could lie outside the
+// tables, or there is nothing to average, the row is left to averagedBaseTons.
+class AveragedBaseRows {
+public:
+    AveragedBaseRows(const ProblemModel& m, const ShaftGeometry& shaft, const BaseAveragingWeights& weights,
+                     int lastRow)
+        : m_(m), shaft_(shaft), weights_(weights), lastRow_(lastRow),
+          offset_(wholeFeet(shaft.bellHeightFt + shaft.ignoredBottomFt))
+    {
+    }
+
+    float at(int j)
+    {
+        if (j >= first_ && j < first_ + kSideBySide)
+            return ahead_[static_cast<std::size_t>(j - first_)];
+        if (!canAverageSideBySideFrom(j))
+            return averagedBaseTons(m_, shaft_, j, weights_);
+        averageSideBySideFrom(j);
+        return ahead_[0];
+    }
+
+private:
+    static constexpr int kSideBySide = 4;
+
+    bool canAverageSideBySideFrom(int j) const
+    {
+        const int j0 = j + offset_ + 1;
+        const int deepestFoot = j0 + kSideBySide - 1 + static_cast<int>(weights_.perFoot.size()) - 1;
+        return !(shaft_.stemDiameterFt < kNoAveragingBelowFt) && weights_.total > 0.0f &&
+               j + kSideBySide - 1 <= lastRow_ && j0 >= 1 && deepestFoot <= kLengthEntries;
+    }
+
+    // averagedBaseTons for rows j … j + 3, which canAverageSideBySideFrom
+    // allows: four sums of their own, each in the order of one row alone.
+    void averageSideBySideFrom(int j)
+    {
+        const int j0 = j + offset_ + 1;
+        RowSum row0(m_, j0), row1(m_, j0 + 1), row2(m_, j0 + 2), row3(m_, j0 + 3);
+        for (std::size_t k = 0; k < weights_.perFoot.size(); ++k) {
+            const float w = weights_.perFoot[k];
+            const int i = j0 + static_cast<int>(k);
+            row0.add(m_, w, i);
+            row1.add(m_, w, i + 1);
+            row2.add(m_, w, i + 2);
+            row3.add(m_, w, i + 3);
+        }
+        ahead_ = {row0.weighted / weights_.total, row1.weighted / weights_.total, row2.weighted / weights_.total,
+                  row3.weighted / weights_.total};
+        first_ = j;
+    }
+
+    // One row's weighted sum, foot by foot, as averagedBaseTons forms it.
+    struct RowSum {
+        RowSum(const ProblemModel& m, int j0) : lastSoilValue(m.baseResistanceTons[j0]), soilAtTop(m.soilAboveRock[j0]) {}
+        void add(const ProblemModel& m, float w, int i)
+        {
+            float value = m.baseResistanceTons[i];
+            if (m.soilAboveRock[i])
+                lastSoilValue = value;
+            else if (soilAtTop)
+                value = lastSoilValue;
+            weighted += w * value;
+        }
+        float weighted = 0.0f;
+        float lastSoilValue;
+        bool soilAtTop;
+    };
+
+    const ProblemModel& m_;
+    const ShaftGeometry& shaft_;
+    const BaseAveragingWeights& weights_;
+    int lastRow_;
+    int offset_;
+    int first_ = std::numeric_limits<int>::min() / 2;  // no rows ahead yet
+    std::array<float, kSideBySide> ahead_{};
+};
+
+CapacityRow capacityRow(const ProblemModel& m, const ShaftGeometry& shaft, int j, float averagedBase)
 {
     CapacityRow row;
     row.lengthIndex = j;
-    float base = averagedBaseTons(m, shaft, j, weights);
+    float base = averagedBase;
     row.sideTons = m.sideResistanceTons[j];
     row.lengthFt = m.lengthFt[j] > 0.0f ? m.lengthFt[j] : static_cast<float>(j);
     row.volumeCuYd = m.volumeCuYd[j] > 0.0f ? m.volumeCuYd[j] : shaftVolumeCuYd(shaft, row.lengthFt);
@@ -747,8 +831,9 @@ DiameterCapacity capacityOfDiameter(ProblemModel& m, float stemDiameterFt, Capac
         writeIncreaseSoilDepth(out);
 
     const BaseAveragingWeights weights = baseAveragingWeights(walk.twoDiameterDepthFt);
+    AveragedBaseRows averagedBase(m, shaft, weights, lastRow);
     for (int j = std::max(firstRow, 1); j <= lastRow; ++j) {
-        const CapacityRow row = capacityRow(m, shaft, j, weights);
+        const CapacityRow row = capacityRow(m, shaft, j, averagedBase.at(j));
         const PrintedRow printed = printedRow(row, style);
         writeRow(out.console, printed, style);
         if (m.designLoadGiven())

@@ -411,6 +411,30 @@ TEST(Capacity, StrongRockBelowSoilIsNotCreditedToASoilTip)
     EXPECT_NEAR(360.28f, rowAt(c, 20.0f).ultimateTons, 0.02f);
 }
 
+TEST(Capacity, EachRowAveragesItsOwnBaseWhereSoilTipsMeetRockTips)
+{
+    // clayOverRock with the clay growing from cu 2000 to 3000 psf at 10 ft
+    // and the rock from 1200 psi at 10 ft to 2400 psi at 40 ft: QB grows with
+    // depth in both. The rows next to the rock top average each for its own
+    // tip (their sums are formed side by side). The soil tips at 8 and 9 ft
+    // reach the rock; the rock values take the last soil value, at 10 ft
+    // (9 · 1.5 tsf · 3.142 ft² = 42.417), and with the weights 0, 0.3, 0.6,
+    // 0.5 over 9 … 12 ft and 10 … 13 ft both average to it. The rock grows
+    // linearly, and so does the weighted average below a rock tip: every
+    // rock tip from 10 ft on lies one equal step above the one before.
+    auto run = load("Clay over growing rock\n1 \n2 1 1 5 0 2 \n2 2 0 0 0 0 4000000\n2 100 20 2 3\n"
+                    "2 10 \n9 120 0.0 2000 0 0 0 1 1 \n9 120 0.0 3000 0 0 0 1 1 \n0.55 0.55\n"
+                    "4 40 \n172800 576000 2 0 2 0 2000000 100 0 1 1 \n345600 576000 2 0 2 0 2000000 100 0 1 1 \n");
+    const DiameterCapacity c = run->diameter(2.0f);
+    EXPECT_NEAR(42.417f, rowAt(c, 8.0f).baseTons, 2e-3f);
+    EXPECT_NEAR(42.417f, rowAt(c, 9.0f).baseTons, 2e-3f);
+    const float step = rowAt(c, 20.0f).baseTons - rowAt(c, 19.0f).baseTons;
+    EXPECT_GT(step, 5.0f);
+    EXPECT_GT(rowAt(c, 10.0f).baseTons, 325.72f);  // more than the rock at the rock top
+    for (float tip = 10.0f; tip < 20.0f; tip += 1.0f)
+        EXPECT_NEAR(step, rowAt(c, tip + 1.0f).baseTons - rowAt(c, tip).baseTons, 0.01f) << "tip at " << tip << " ft";
+}
+
 TEST(Capacity, EachDiameterStartsWithSoilAboveTheRock)
 {
     // A socket of no diameter uses the stem, so the rows do not depend on DSTART.
@@ -915,3 +939,4 @@ TEST(Capacity, LayerLostToTheRoundingOfItsBottomKeepsTheLayersBelowAtTheirDepths
 
 }  // namespace
 }  // namespace dravik::engine
+
