@@ -152,6 +152,8 @@ void writeTableHeading(FixedFormatWriter& w, const ReportStyle& style)
 
 void writeRow(FixedFormatWriter& w, const PrintedRow& row, const ReportStyle& style)
 {
+    if (!w.active())
+        return;  // the console, when nobody asked for it, takes every row of every diameter
     const int d = style.si ? 1 : 2;
     w.blanks(1).f(row.length, 8, 1).blanks(1).f(row.volume, 8, d).f(row.side, 9, d).f(row.base, 9, d)
         .f(row.ultimate, 9, d).f(row.column6, 9, d).f(row.column7, 9, d).blanks(1).f(row.column8, 9, 2).endl();
