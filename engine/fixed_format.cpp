@@ -71,8 +71,10 @@ constexpr std::array<char, 200> kDigitPairs = [] {
 }();
 
 // Writes `count` decimal digits of n, leading zeros included; returns the end.
-inline char* writeDigits(char* out, long long n, int count)
+// The short ways' digits stay below 2^31: 32-bit divisions by constants.
+inline char* writeDigits(char* out, long long digits, int count)
 {
+    auto n = static_cast<std::uint32_t>(digits);
     int k = count;
     for (; k >= 2; k -= 2) {
         const auto pair = static_cast<std::size_t>(n % 100);
@@ -181,7 +183,7 @@ constexpr std::array<double, 45> kNearestPowersOfTen{
     1e8,   1e9,   1e10,  1e11,  1e12,  1e13,  1e14,  1e15,  1e16,  1e17,  1e18,  1e19,  1e20,  1e21,  1e22};
 constexpr int kNearestPowerOfOne = 22;  // index of 10^0
 
-SignificantDigits fastSignificantDigits(double magnitude, int significant)
+inline SignificantDigits fastSignificantDigits(double magnitude, int significant)
 {
     const int binade = static_cast<int>(std::bit_cast<std::uint64_t>(magnitude) >> 52);  // a positive number
     if (binade < kFirstFastBinade || binade > kLastFastBinade || significant > 9)
@@ -360,10 +362,12 @@ std::string exponentField(double value, int width, int decimals)
     return fitField(exponentText(buf, value, decimals), width);
 }
 
-char* writeExponentField(char* out, double value, int width, int decimals)
+namespace {
+
+// writeExponentField for any field: the usual one is written where it goes,
+// its length known from its digits before its text is written.
+[[gnu::noinline]] char* writeAnyExponentField(char* out, double value, int width, int decimals)
 {
-    // The usual field is written where it goes: its length is known from
-    // its digits before its text is written.
     const int significant = std::max(decimals, 1);
     if (std::isfinite(value) && value != 0.0) {
         if (const SignificantDigits d = sureSignificantDigits(std::fabs(value), significant); hasShortExponentText(d)) {
@@ -376,6 +380,37 @@ char* writeExponentField(char* out, double value, int width, int decimals)
     const std::string_view text = exponentText(buf, value, decimals);
     out = writeBlanks(out, paddingOf(text, width));
     return std::copy(text.begin(), text.end(), out);
+}
+
+// The same for a field of `Significant` digits whose value takes the fast
+// way (nearly every field of the plot data): the same digits and text, with
+// the digit count known to the compiler. Every other value goes the way above.
+template <int Significant>
+char* writeExponentFieldOf(char* out, double value, int width)
+{
+    const double magnitude = std::fabs(value);
+    if (std::isfinite(value) && value != 0.0) {
+        if (const SignificantDigits d = fastSignificantDigits(magnitude, Significant); hasShortExponentText(d)) {
+            const bool negative = value < 0.0;
+            out = writeBlanks(out, paddingOf(shortExponentTextLength(negative, Significant), width));
+            return writeShortExponentText(out, negative, d, Significant);
+        }
+    }
+    return writeAnyExponentField(out, value, width, Significant);
+}
+
+}  // namespace
+
+char* writeExponentField(char* out, double value, int width, int decimals)
+{
+    switch (decimals) {
+    case 3:
+        return writeExponentFieldOf<3>(out, value, width);  // the plot data
+    case 4:
+        return writeExponentFieldOf<4>(out, value, width);  // the t-z tables
+    default:
+        return writeAnyExponentField(out, value, width, decimals);
+    }
 }
 
 void appendExponentField(std::string& out, double value, int width, int decimals)

@@ -191,6 +191,15 @@ TEST(FixedFormat, EveryFieldCarriesTheDigitsOfTheCLibrary)
                               << exponentField(v, 1, significant) << " printf " << printfExponent(v, significant);
                 ++mismatches;
             }
+            // Written in place (the plot data's and the t-z tables' digit
+            // counts take a way of their own there).
+            char buffer[exponentFieldRoom(1, 12)];
+            const std::string inPlace(buffer, writeExponentField(buffer, v, 1, significant));
+            if (inPlace != printfExponent(v, significant)) {
+                ADD_FAILURE() << "exponent in place " << significant << " of " << v << ": " << inPlace
+                              << " printf " << printfExponent(v, significant);
+                ++mismatches;
+            }
         }
         ASSERT_LT(mismatches, 20);
     }
