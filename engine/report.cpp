@@ -263,9 +263,11 @@ public:
         end_ = writeExponentField(end_, v, kWidth, kDecimals);
         return *this;
     }
+    // The line and its end, in one write.
     void writeTo(FixedFormatWriter& plot)
     {
-        plot.line(std::string_view(text_.data(), static_cast<std::size_t>(end_ - text_.data())));
+        *end_++ = '\n';
+        plot.text(std::string_view(text_.data(), static_cast<std::size_t>(end_ - text_.data())));
         end_ = text_.data();
     }
 
@@ -273,7 +275,7 @@ private:
     static constexpr int kWidth = 10;
     static constexpr int kDecimals = 3;
     static constexpr std::size_t kMostValues = 5;
-    std::array<char, kMostValues * (1 + exponentFieldRoom(kWidth, kDecimals))> text_{};
+    std::array<char, kMostValues * (1 + exponentFieldRoom(kWidth, kDecimals)) + 1> text_{};
     char* end_ = text_.data();
 };
 
