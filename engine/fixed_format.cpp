@@ -497,6 +497,8 @@ FixedFormatWriter& FixedFormatWriter::e(double value, int width, int decimals)
     if (!out_)
         return *this;  // a dropped stream: nothing to format
     char buf[kFieldTextRoom];
+    if (exponentFieldRoom(width, decimals) <= sizeof buf)  // the usual field: put together where it goes
+        return text(std::string_view(buf, static_cast<std::size_t>(writeExponentField(buf, value, width, decimals) - buf)));
     return field(exponentText(buf, value, decimals), width);
 }
 

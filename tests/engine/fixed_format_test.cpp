@@ -205,11 +205,12 @@ TEST(FixedFormat, EveryFieldCarriesTheDigitsOfTheCLibrary)
     }
 }
 
-TEST(FixedFormat, AnExponentFieldAppendedOrWrittenInPlaceIsTheFieldItself)
+TEST(FixedFormat, AnExponentFieldAppendedWrittenInPlaceOrToAStreamIsTheFieldItself)
 {
-    // The plot data's lines are put together from fields written in place:
-    // blanks up to the width, or one blank in front of a text that fills it,
-    // never beyond the room the field is said to need.
+    // The plot data's lines are put together from fields written in place,
+    // and the writer's fields are written in place too: blanks up to the
+    // width, or one blank in front of a text that fills it, never beyond the
+    // room the field is said to need.
     const double values[] = {0.0,    -0.0,    120.0,   -1.5,    0.999999, 123456.0, -9.9996e-5, 1e-300,
                              1e300,  -2.5e-7, 4.9e-324, -1.7976931348623157e308,
                              std::numeric_limits<double>::quiet_NaN(), -std::numeric_limits<double>::infinity()};
@@ -227,6 +228,10 @@ TEST(FixedFormat, AnExponentFieldAppendedOrWrittenInPlaceIsTheFieldItself)
                 ASSERT_LE(end - buffer.data(), static_cast<std::ptrdiff_t>(room)) << v << " " << width << " " << significant;
                 EXPECT_EQ(std::string(buffer.data(), end), field) << v << " width " << width << " significant " << significant;
                 EXPECT_EQ(std::string(buffer.data() + room, buffer.size() - room), "########");
+
+                std::ostringstream written;
+                FixedFormatWriter(&written).e(v, width, significant);
+                EXPECT_EQ(written.str(), field) << v << " width " << width << " significant " << significant;
             }
         }
     }
