@@ -388,13 +388,12 @@ namespace {
 template <int Significant>
 char* writeExponentFieldOf(char* out, double value, int width)
 {
-    const double magnitude = std::fabs(value);
-    if (std::isfinite(value) && value != 0.0) {
-        if (const SignificantDigits d = fastSignificantDigits(magnitude, Significant); hasShortExponentText(d)) {
-            const bool negative = value < 0.0;
-            out = writeBlanks(out, paddingOf(shortExponentTextLength(negative, Significant), width));
-            return writeShortExponentText(out, negative, d, Significant);
-        }
+    // Zero, NaN, the infinities and the subnormals lie outside the binades
+    // of the fast way.
+    if (const SignificantDigits d = fastSignificantDigits(std::fabs(value), Significant); hasShortExponentText(d)) {
+        const bool negative = value < 0.0;
+        out = writeBlanks(out, paddingOf(shortExponentTextLength(negative, Significant), width));
+        return writeShortExponentText(out, negative, d, Significant);
     }
     return writeAnyExponentField(out, value, width, Significant);
 }
