@@ -174,17 +174,6 @@ float flatFromMovementIn(const TransferCurve& curve)
                                       : std::numeric_limits<float>::infinity();
 }
 
-float flatFromMovementOfOrderedCurveIn(const TransferCurve& curve)
-{
-    const float last = curve.back().value;
-    if (!std::isfinite(last) || (last == 0.0f && std::signbit(last)))
-        return std::numeric_limits<float>::infinity();
-    std::size_t first = curve.size() - 1;
-    while (first > 0 && curve[first - 1].value == last)
-        --first;
-    return curve[first].movementIn;
-}
-
 TransferCurve tzCurve(int soilType, int curveNumber, float stemDiameterIn, float tmaxPsi)
 {
     const std::size_t c = curveIndex(curveNumber);

@@ -13,7 +13,9 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <cstddef>
+#include <limits>
 #include <span>
 #include <vector>
 
@@ -174,7 +176,17 @@ inline float readOrderedCurveFrom(const TransferCurve& curve, float movementIn, 
 // not finite or is a negative zero (which the added zero would turn
 // positive).
 float flatFromMovementIn(const TransferCurve& curve);
-// The same for a curve known to have ordered movements, without checking them.
-float flatFromMovementOfOrderedCurveIn(const TransferCurve& curve);
+// The same for a curve known to have ordered movements, without checking
+// them. Inline: the settlement solver asks it of every segment's curve.
+inline float flatFromMovementOfOrderedCurveIn(const TransferCurve& curve)
+{
+    const float last = curve.back().value;
+    if (!std::isfinite(last) || (last == 0.0f && std::signbit(last)))
+        return std::numeric_limits<float>::infinity();
+    std::size_t first = curve.size() - 1;
+    while (first > 0 && curve[first - 1].value == last)
+        --first;
+    return curve[first].movementIn;
+}
 
 }  // namespace dravik::engine
