@@ -14,6 +14,7 @@
 #include <optional>
 #include <string_view>
 #include <system_error>
+#include <thread>
 
 #include "cli/graph_fonts.h"
 #include "cli/painting_session.h"
@@ -372,27 +373,38 @@ bool renderRunGraphs(const std::string& dataFilePath, const TProgramData& projec
         textsInGraphSerif({&graphs.Graph(ResultGraph::Combine), &graphs.Graph(ResultGraph::CombinedSettle)})
             ? PaintingFonts::GraphSerif
             : PaintingFonts::Machine);
-    // The two graphs are drawn, encoded and written one after the other on
-    // this thread: the second finds the font engines and rasterised glyphs of
-    // the first in the thread's font cache (a thread of its own would load and
-    // rasterise them again, and cost more CPU time than it saves in waiting).
-    // Their paths and messages are printed afterwards in their order.
+    // The two graphs are painted and encoded one after the other on this
+    // thread: the second finds the font engines and rasterised glyphs of the
+    // first in the thread's font cache (painting each on a thread of its own
+    // loaded and rasterised them twice, and cost more CPU time than it saved
+    // in waiting). Writing a file is mostly waiting for the disk: the first
+    // graph's file is written on a thread of its own while the second graph is
+    // painted. Their paths and messages are printed afterwards in their order.
     struct RunGraph {
         ResultGraph graph;
         const char* suffix;
-        std::string imagePath;
+        GraphFileBytes file;
         std::string failure;
     };
     std::array<RunGraph, 2> runGraphs{{{ResultGraph::Combine, kCombinedImageSuffix, {}, {}},
                                         {ResultGraph::CombinedSettle, kSettlementImageSuffix, {}, {}}}};
-    const auto draw = [&graphs, &dataFile](RunGraph& g) {
+    const auto make = [&graphs, &dataFile](RunGraph& g) {
         TGraphPlot& plot = graphs.Graph(g.graph);
         plot.ShowLayers = plot.LayerCount() > 0;
-        g.imagePath = runGraphImage(dataFile, g.suffix).string();
-        g.failure = SaveGraphFile(plot, g.imagePath, GraphImageOptions{}, TLinkAtTarget::ReplaceLink);
+        g.file = MakeGraphFile(plot, runGraphImage(dataFile, g.suffix).string(), GraphImageOptions{});
     };
-    for (RunGraph& g : runGraphs)
-        draw(g);
+    const auto write = [](RunGraph& g) { g.failure = WriteGraphFile(g.file, TLinkAtTarget::ReplaceLink); };
+    make(runGraphs[0]);
+    std::thread firstWriter;
+    try {
+        firstWriter = std::thread(write, std::ref(runGraphs[0]));
+    } catch (const std::system_error&) {
+        write(runGraphs[0]);  // no thread to be had: one after the other
+    }
+    make(runGraphs[1]);
+    write(runGraphs[1]);
+    if (firstWriter.joinable())
+        firstWriter.join();
     bool allWritten = true;
     for (const RunGraph& g : runGraphs) {
         if (!g.failure.empty()) {
@@ -400,7 +412,7 @@ bool renderRunGraphs(const std::string& dataFilePath, const TProgramData& projec
             allWritten = false;
             continue;
         }
-        out << kGraphLabel << g.imagePath << '\n';
+        out << kGraphLabel << g.file.path << '\n';
     }
     return allWritten;
 }

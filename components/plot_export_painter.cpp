@@ -214,18 +214,31 @@ std::string ReplaceWithBytes(const QByteArray& bytes, const std::string& path, T
     return {};
 }
 
-std::string ReplaceWithImage(const QImage& image, const std::string& path, const char* format, TLinkAtTarget link)
+namespace {
+
+// `image` encoded as "PNG" or "BMP"; empty when it cannot be encoded.
+QByteArray EncodedImage(const QImage& image, const char* format)
 {
     const bool png = std::strcmp(format, "PNG") == 0;
     // The program's graphs are opaque: they take the quick PNG encoding.
     if (png) {
-        if (const QByteArray bytes = EncodeOpaquePng(image); !bytes.isEmpty())
-            return ReplaceWithBytes(bytes, path, link);
+        if (QByteArray bytes = EncodeOpaquePng(image); !bytes.isEmpty())
+            return bytes;
     }
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     if (image.isNull() || !image.save(&buffer, format, png ? kPngQuality : -1))
+        return {};
+    return bytes;
+}
+
+}  // namespace
+
+std::string ReplaceWithImage(const QImage& image, const std::string& path, const char* format, TLinkAtTarget link)
+{
+    const QByteArray bytes = EncodedImage(image, format);
+    if (bytes.isEmpty())
         return "the image could not be encoded";
     return ReplaceWithBytes(bytes, path, link);
 }
@@ -250,31 +263,33 @@ QByteArray RenderGraphSvg(const TGraphPlot& plot, const PlotPaintState& state, Q
     return bytes;
 }
 
-std::string SaveGraphFile(TGraphPlot& plot, const std::string& path, const GraphImageOptions& options,
-                          TLinkAtTarget link)
+GraphFileBytes MakeGraphFile(TGraphPlot& plot, const std::string& path, const GraphImageOptions& options)
 {
-    if (std::string why = GraphImageOptionsError(options); !why.empty())
-        return why;
+    GraphFileBytes file{path, "image", {}, {}};
+    if (std::string why = GraphImageOptionsError(options); !why.empty()) {
+        file.failure = std::move(why);
+        return file;
+    }
     const QString fileName = qs(path);
     const QString suffix = QFileInfo(fileName).suffix().toLower();
     if (suffix == "png" || suffix == "bmp") {
-        const QImage image = RenderGraphImage(plot, options);
-        if (std::string why = ReplaceWithImage(image, path, suffix == "png" ? "PNG" : "BMP", link); !why.empty())
-            return "Cannot write the image file " + path + ": " + why + ".";
-        return {};
+        file.bytes = EncodedImage(RenderGraphImage(plot, options), suffix == "png" ? "PNG" : "BMP");
+        if (file.bytes.isEmpty())
+            file.failure = "Cannot write the image file " + path + ": the image could not be encoded.";
+        return file;
     }
     if (suffix == "svg") {
+        file.kind = "SVG";
         const QSize size = GraphImageSize(options);
         const PlotPaintState state =
             GraphFilePaintState(plot, size, options.ppi / kReferenceImagePpi, PlotOutputMode::Bitmap);
-        const QByteArray svg = RenderGraphSvg(plot, state, size, options.ppi);
-        if (svg.isEmpty())
-            return "Cannot write the SVG file " + path + ".";
-        if (std::string why = ReplaceWithBytes(svg, path, link); !why.empty())
-            return "Cannot write the SVG file " + path + ": " + why + ".";
-        return {};
+        file.bytes = RenderGraphSvg(plot, state, size, options.ppi);
+        if (file.bytes.isEmpty())
+            file.failure = "Cannot write the SVG file " + path + ".";
+        return file;
     }
     if (suffix == "pdf") {
+        file.kind = "PDF";
         const int ppi = std::max(options.ppi, kMinPdfPpi);
         QByteArray bytes;
         QBuffer buffer(&bytes);
@@ -287,21 +302,38 @@ std::string SaveGraphFile(TGraphPlot& plot, const std::string& path, const Graph
             writer.setTitle(qs(plot.Caption));
             writer.setCreator(QStringLiteral("Dravik 2012"));
             QPainter painter;
-            if (!painter.begin(&writer))
-                return "Cannot write the PDF file " + path + ".";
-            const QSize size(writer.width(), writer.height());
-            const PlotPaintState state =
-                GraphFilePaintState(plot, size, ppi / kReferenceImagePpi, PlotOutputMode::Print);
-            PaintGraphPlot(painter, plot, state);
-            if (!painter.end())
-                return "Cannot write the PDF file " + path + ".";
+            bool painted = painter.begin(&writer);
+            if (painted) {
+                const QSize size(writer.width(), writer.height());
+                const PlotPaintState state =
+                    GraphFilePaintState(plot, size, ppi / kReferenceImagePpi, PlotOutputMode::Print);
+                PaintGraphPlot(painter, plot, state);
+                painted = painter.end();
+            }
+            if (!painted)
+                file.failure = "Cannot write the PDF file " + path + ".";
         }
-        const std::string_view content(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-        if (const auto failed = ReplaceFileContent(path, content, link))
-            return "Cannot write the PDF file " + path + ": " + std::strerror(failed->ErrorNumber) + ".";
-        return {};
+        if (file.failure.empty())
+            file.bytes = bytes;
+        return file;
     }
-    return "The image file must end in .png, .bmp, .svg or .pdf: " + path;
+    file.failure = "The image file must end in .png, .bmp, .svg or .pdf: " + path;
+    return file;
+}
+
+std::string WriteGraphFile(const GraphFileBytes& file, TLinkAtTarget link)
+{
+    if (!file.failure.empty())
+        return file.failure;
+    if (std::string why = ReplaceWithBytes(file.bytes, file.path, link); !why.empty())
+        return "Cannot write the " + file.kind + " file " + file.path + ": " + why + ".";
+    return {};
+}
+
+std::string SaveGraphFile(TGraphPlot& plot, const std::string& path, const GraphImageOptions& options,
+                          TLinkAtTarget link)
+{
+    return WriteGraphFile(MakeGraphFile(plot, path, options), link);
 }
 
 }  // namespace dravik

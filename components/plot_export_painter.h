@@ -53,10 +53,26 @@ QImage RenderGraphImage(TGraphPlot& plot, const GraphImageOptions& options);
 // curves are polylines), at `ppi` pixels per inch.
 QByteArray RenderGraphSvg(const TGraphPlot& plot, const PlotPaintState& state, QSize sizePx, int ppi);
 
-// Saves the graph as .png, .bmp, .svg or .pdf (chosen by the file name's
-// extension, in any letter case). Returns an empty string on success, else the message.
-// The file is made whole in memory and replaces the previous one only when
-// every byte is written (a full disk leaves the previous file as it was).
+// A graph file made whole in memory, not yet written: its bytes, or why they
+// could not be made (the message for the user).
+struct GraphFileBytes {
+    std::string path;
+    std::string kind;  // "image", "SVG" or "PDF", as messages about the file name it
+    QByteArray bytes;
+    std::string failure;
+};
+
+// The graph as the file `path` names: .png, .bmp, .svg or .pdf (chosen by the
+// file name's extension, in any letter case).
+GraphFileBytes MakeGraphFile(TGraphPlot& plot, const std::string& path, const GraphImageOptions& options);
+
+// Replaces the file at the made file's path with its bytes, all or nothing
+// (a full disk leaves the previous file as it was). Empty on success, else the
+// message; a file that could not be made is not written and gives its failure.
+std::string WriteGraphFile(const GraphFileBytes& file, TLinkAtTarget link = TLinkAtTarget::ReplaceLinkedFile);
+
+// Saves the graph as .png, .bmp, .svg or .pdf: the file made whole in memory,
+// then written. Returns an empty string on success, else the message.
 std::string SaveGraphFile(TGraphPlot& plot, const std::string& path, const GraphImageOptions& options,
                           TLinkAtTarget link = TLinkAtTarget::ReplaceLinkedFile);
 

@@ -64,4 +64,33 @@ TEST(RunOutcome, AFailedRunSaysWhyOnStandardErrorAndLeavesNoGraphOfAnEarlierRun)
         << lines[1];
 }
 
+TEST(RunOutcome, AGraphThatCannotBeWrittenIsNamedAndTheOtherIsStillWritten)
+{
+    if (!kGraphsDrawn)
+        GTEST_SKIP() << "the graphs are drawn only by a build with Qt";
+    // A folder stands where one of the graphs goes: that graph is reported on
+    // standard error, the other is written and listed, and the run ends with
+    // the code for an output that could not be created.
+    constexpr int kExitCannotCreate = 73;
+    for (const auto& [blocked, written] : {std::pair{"job_combined.png", "job_settlement.png"},
+                                           std::pair{"job_settlement.png", "job_combined.png"}}) {
+        const fs::path dir = dravik::test::scratchFolder("cli", std::string("-") + blocked);
+        writeFile(dir / "job.dkd", readFile(fs::path(DRAVIK_EXAMPLES_DIR) / "example.dkd"));
+        fs::create_directories(dir / blocked / "inside");
+        const ProgramResult run = runProgram(kProgram, "run job.dkd", dir);
+        EXPECT_EQ(kExitCannotCreate, run.exitCode) << blocked;
+        const std::string blockedPath = fs::weakly_canonical(dir / blocked).string();
+        const std::string writtenPath = fs::weakly_canonical(dir / written).string();
+        EXPECT_EQ((std::vector<std::string>{"dravik run: Cannot write the image file " + blockedPath +
+                                            ": Is a directory."}),
+                  splitLines(run.err));
+        const std::vector<std::string> lines = splitLines(run.out);
+        ASSERT_FALSE(lines.empty()) << blocked;
+        EXPECT_EQ("Graph:     " + writtenPath, lines.back()) << run.out;
+        EXPECT_EQ(std::string::npos, run.out.find(blockedPath)) << run.out;
+        EXPECT_EQ(0u, readFile(dir / written).find("\x89PNG")) << written;
+        EXPECT_TRUE(fs::is_directory(dir / blocked / "inside")) << blocked;
+    }
+}
+
 } // namespace

@@ -307,6 +307,15 @@ TEST(PlotPainter, SavedFilesHaveTheirSizeAndFormat)
     EXPECT_EQ("The resolution must be 10 to 2400 pixels per inch.", SaveGraphFile(plot, dir + "/s.png", {6, 4, 9}));
     EXPECT_EQ("Cannot write the image file " + dir + "/missing/x.png: No such file or directory.",
               SaveGraphFile(plot, dir + "/missing/x.png", {}));
+    // Every kind of file names itself when it cannot be written; a file that
+    // could not be made or written leaves nothing at its path.
+    for (const auto& [name, kind] : {std::pair{"x.svg", "SVG"}, std::pair{"x.pdf", "PDF"}, std::pair{"x.bmp", "image"}}) {
+        const std::string path = dir + "/missing/" + name;
+        EXPECT_EQ(std::string("Cannot write the ") + kind + " file " + path + ": No such file or directory.",
+                  SaveGraphFile(plot, path, {}));
+    }
+    for (const std::string& path : {dir + "/x.gif", dir + "/s.png"})
+        EXPECT_FALSE(fs::exists(path)) << path;
 }
 
 TEST(PlotPainter, ImageLegendAvoidsTheCurves)
