@@ -53,7 +53,12 @@ struct AxialStiffness {
 // movement points (same soil group) they are blended once into `blended`;
 // otherwise each is read and the readings are interpolated.
 struct SegmentCurve {
-    TransferCurve blended{};
+    // A segment list of default curves is made before each is set in place:
+    // a constructor of its own leaves `blended` to setSegmentCurveAt, which
+    // writes it on every path, instead of zeroing the whole curve first.
+    SegmentCurve() {}  // not "= default", which would zero the whole curve
+
+    TransferCurve blended;
     const TransferCurve* upper = nullptr;  // mixed pair only
     const TransferCurve* lower = nullptr;
     float lowerWeight = 1.0f;
@@ -182,6 +187,7 @@ void setSegmentCurveAt(SegmentCurve& c, const std::vector<TzStation>& stations,
                        const std::vector<StationCurveFacts>& facts, std::size_t first, float zm)
 {
     if (stations.empty()) {
+        c.blended = {};
         c.excluded = true;
         return;
     }
@@ -204,6 +210,7 @@ void setSegmentCurveAt(SegmentCurve& c, const std::vector<TzStation>& stations,
                         ? (zm - upper.depthIn) / (lower.depthIn - upper.depthIn)
                         : 1.0f;
     if (!facts[first].movementsAsAbove) {
+        c.blended = {};  // not read: each curve is read on its own
         c.mixed = true;
         c.upper = &upper.curve;
         c.lower = &lower.curve;
