@@ -834,10 +834,12 @@ DiameterCapacity capacityOfDiameter(ProblemModel& m, float stemDiameterFt, Capac
     AveragedBaseRows averagedBase(m, shaft, weights, lastRow);
     for (int j = std::max(firstRow, 1); j <= lastRow; ++j) {
         const CapacityRow row = capacityRow(m, shaft, j, averagedBase.at(j));
-        const PrintedRow printed = printedRow(row, style);
-        writeRow(out.console, printed, style);
-        if (m.designLoadGiven())
-            writeRow(out.report, printed, style);
+        if (out.console.active() || m.designLoadGiven()) {  // rows shown as they are found
+            const PrintedRow printed = printedRow(row, style);
+            writeRow(out.console, printed, style);
+            if (m.designLoadGiven())
+                writeRow(out.report, printed, style);
+        }
         c.rows.push_back(row);
         if (m.designLoadGiven() && m.designLoadTons < allowableCapacityTons(m, row)) {
             c.designReached = true;
