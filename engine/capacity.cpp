@@ -236,6 +236,35 @@ int layerEntryContaining(const ProblemModel& model, float lengthFt)
     return layerEntryOf(model.layerCount);
 }
 
+// layerEntryContaining for the rows of a diameter, which grow longer from the
+// top down. Every layer above the one found for a length has no bottom below
+// that length, nor below any longer one, so the search for a longer length
+// starts at that layer; a shorter one (or NaN) searches from the top again.
+class RowLayerFinder {
+public:
+    explicit RowLayerFinder(const ProblemModel& model) : model_(model) {}
+
+    int entryContaining(float lengthFt)
+    {
+        if (!(lengthFt >= lastLengthFt_))
+            firstCandidate_ = 1;
+        lastLengthFt_ = lengthFt;
+        for (int k = firstCandidate_; k <= model_.layerCount; ++k) {
+            if (model_.fileLayer(k).bottomDepthFt > lengthFt) {
+                firstCandidate_ = k;
+                return layerEntryOf(k);
+            }
+        }
+        firstCandidate_ = model_.layerCount + 1;  // no layer reaches below this length, nor a longer one
+        return layerEntryOf(model_.layerCount);
+    }
+
+private:
+    const ProblemModel& model_;
+    int firstCandidate_ = 1;
+    float lastLengthFt_ = -std::numeric_limits<float>::infinity();
+};
+
 // Effective vertical stress at the bottom of the ignored top length (psf):
 // the weight of the soil above TOPLEN, less the pore pressure there. Within
 // the first layer this is (γ at TOPLEN + γ_top)/2 · TOPLEN − u; deeper, every
@@ -638,7 +667,8 @@ private:
     std::array<float, kSideBySide> ahead_{};
 };
 
-CapacityRow capacityRow(const ProblemModel& m, const ShaftGeometry& shaft, int j, float averagedBase)
+CapacityRow capacityRow(const ProblemModel& m, const ShaftGeometry& shaft, int j, float averagedBase,
+                        RowLayerFinder& layers)
 {
     CapacityRow row;
     row.lengthIndex = j;
@@ -647,7 +677,7 @@ CapacityRow capacityRow(const ProblemModel& m, const ShaftGeometry& shaft, int j
     row.lengthFt = m.lengthFt[j] > 0.0f ? m.lengthFt[j] : static_cast<float>(j);
     row.volumeCuYd = m.volumeCuYd[j] > 0.0f ? m.volumeCuYd[j] : shaftVolumeCuYd(shaft, row.lengthFt);
 
-    const Layer& tipLayer = m.layers[layerEntryContaining(m, row.lengthFt)];
+    const Layer& tipLayer = m.layers[layers.entryContaining(row.lengthFt)];
     float lrfdBase = tipLayer.lrfdTipFactor * base;
     float fsBase = m.fsBase;
     if (m.isUplift()) {
@@ -832,8 +862,9 @@ DiameterCapacity capacityOfDiameter(ProblemModel& m, float stemDiameterFt, Capac
 
     const BaseAveragingWeights weights = baseAveragingWeights(walk.twoDiameterDepthFt);
     AveragedBaseRows averagedBase(m, shaft, weights, lastRow);
+    RowLayerFinder rowLayers(m);
     for (int j = std::max(firstRow, 1); j <= lastRow; ++j) {
-        const CapacityRow row = capacityRow(m, shaft, j, averagedBase.at(j));
+        const CapacityRow row = capacityRow(m, shaft, j, averagedBase.at(j), rowLayers);
         if (out.console.active() || m.designLoadGiven()) {  // rows shown as they are found
             const PrintedRow printed = printedRow(row, style);
             writeRow(out.console, printed, style);
