@@ -253,21 +253,32 @@ void writeRowsAtOutputIncrement(FixedFormatWriter& w, const ProblemModel& model,
 
 namespace {
 
-// A plot-data line: values of a blank and 10 characters in exponent form,
-// put together in place and written at once (the file holds thousands).
-class PlotLine {
+// Plot-data lines: values of a blank and 10 characters in exponent form,
+// put together in place and handed to the file some thousands of characters
+// at a time (a block holds a line or two for every row). What is held goes
+// to the file when the room runs short and at write(), which comes before
+// anything else is written to the plot data.
+class PlotLines {
 public:
-    PlotLine& value(float v)
+    explicit PlotLines(FixedFormatWriter& plot) : plot_(plot) {}
+    PlotLines(const PlotLines&) = delete;
+    PlotLines& operator=(const PlotLines&) = delete;
+
+    PlotLines& value(float v)
     {
         *end_++ = ' ';
         end_ = writeExponentField(end_, v, kWidth, kDecimals);
         return *this;
     }
-    // The line and its end, in one write.
-    void writeTo(FixedFormatWriter& plot)
+    void endLine()
     {
         *end_++ = '\n';
-        plot.text(std::string_view(text_.data(), static_cast<std::size_t>(end_ - text_.data())));
+        if (static_cast<std::size_t>(text_.data() + text_.size() - end_) < kLineRoom)
+            write();
+    }
+    void write()
+    {
+        plot_.text(std::string_view(text_.data(), static_cast<std::size_t>(end_ - text_.data())));
         end_ = text_.data();
     }
 
@@ -275,16 +286,17 @@ private:
     static constexpr int kWidth = 10;
     static constexpr int kDecimals = 3;
     static constexpr std::size_t kMostValues = 5;
-    std::array<char, kMostValues * (1 + exponentFieldRoom(kWidth, kDecimals)) + 1> text_{};
+    static constexpr std::size_t kLineRoom = kMostValues * (1 + exponentFieldRoom(kWidth, kDecimals)) + 1;
+    FixedFormatWriter& plot_;
+    std::array<char, 64 * kLineRoom> text_;
     char* end_ = text_.data();
 };
 
-void writeLoadSettlementLines(FixedFormatWriter& plot, const LoadSettlementTable& table)
+void writeLoadSettlementLines(PlotLines& lines, const LoadSettlementTable& table)
 {
-    PlotLine line;
     for (const LoadSettlementPoint& p : table) {
-        line.value(p.topLoad).value(p.topMovement).value(p.tipLoad).value(p.tipMovement);
-        line.writeTo(plot);
+        lines.value(p.topLoad).value(p.topMovement).value(p.tipLoad).value(p.tipMovement);
+        lines.endLine();
     }
 }
 
@@ -300,7 +312,7 @@ void writePlotBlock(FixedFormatWriter& plot, const ProblemModel& model, int bloc
     plot.line("   0.0  0.0  0.0  0.0  0.0 0.0  0.0  ");
     plot.blanks(1).e(rows.empty() ? 0.0f : lengthOut(rows.front().lengthFt, si), 10, 3)
         .line("   0.0   0.0  0.0 0.0  0.0  0.0 ");
-    PlotLine line;
+    PlotLines lines(plot);
     for (const CapacityRow& r : rows) {
         float values[7] = {lengthOut(r.lengthFt, si), forceOut(r.sideTons, si), forceOut(r.baseTons, si),
                            forceOut(r.ultimateTons, si), 0.0f, 0.0f, 0.0f};
@@ -314,18 +326,19 @@ void writePlotBlock(FixedFormatWriter& plot, const ProblemModel& model, int bloc
             values[6] = forceOut(r.allowableTons, si);
         }
         for (int k = 0; k < 5; ++k)
-            line.value(values[k]);
-        line.writeTo(plot);
+            lines.value(values[k]);
+        lines.endLine();
         for (int k = 5; k < 7; ++k)
-            line.value(values[k]);
-        line.writeTo(plot);
+            lines.value(values[k]);
+        lines.endLine();
     }
     if (curveCount > 1) {
         for (const LoadSettlementTable& table : model.loadSettlement)
-            writeLoadSettlementLines(plot, table);
+            writeLoadSettlementLines(lines, table);
     } else {
-        writeLoadSettlementLines(plot, model.rockLoadSettlement());
+        writeLoadSettlementLines(lines, model.rockLoadSettlement());
     }
+    lines.write();
 }
 
 void writeProposedDepthNotReachedNote(FixedFormatWriter& console)
