@@ -136,7 +136,8 @@ float maxTransferFromDepthProfile(std::span<const ProfilePoint> profile, float d
     return profile.back().transferPsi;
 }
 
-DepthProfileReader::DepthProfileReader(std::span<const ProfilePoint> profile) : profile_(profile)
+DepthProfileReader::DepthProfileReader(std::span<const ProfilePoint> profile)
+    : profile_(profile), deepestIn_(deepestProfileDepthIn(profile))
 {
     if (profile.size() < 2)
         return;
@@ -146,15 +147,33 @@ DepthProfileReader::DepthProfileReader(std::span<const ProfilePoint> profile) : 
         deepestFromSecond_[k - 1] = deepest = std::max(deepest, profile[k].depthIn);
 }
 
+std::size_t DepthProfileReader::firstDeeperPoint(float depthIn) const
+{
+    const auto first = std::upper_bound(deepestFromSecond_.begin(), deepestFromSecond_.end(), depthIn);
+    return static_cast<std::size_t>(first - deepestFromSecond_.begin()) + 1;
+}
+
 float DepthProfileReader::maxTransferAt(float depthIn) const
 {
     if (profile_.empty())
         return 0.0f;
-    const auto first = std::upper_bound(deepestFromSecond_.begin(), deepestFromSecond_.end(), depthIn);
-    if (first == deepestFromSecond_.end())
+    const std::size_t k = firstDeeperPoint(depthIn);
+    if (k >= profile_.size())
         return profile_.back().transferPsi;
-    const auto k = static_cast<std::size_t>(first - deepestFromSecond_.begin()) + 1;
     return lineThrough(profile_[k - 1], profile_[k], depthIn);
+}
+
+LayerListTransfer DepthProfileReader::layerListTransferAt(float depthIn) const
+{
+    if (profile_.size() < 2)
+        return {0.0f, true};
+    if (const std::size_t k = firstDeeperPoint(depthIn); k < profile_.size())
+        return {lineThrough(profile_[k - 1], profile_[k], depthIn), false};
+    // At or below the deepest point: within reach, extend the last two points.
+    if (depthIn - deepestIn_ >= kProfileReachIn)
+        return {0.0f, true};
+    const std::size_t last = profile_.size() - 1;
+    return {lineThrough(profile_[last - 1], profile_[last], depthIn), false};
 }
 
 bool hasOrderedMovements(const TransferCurve& curve)

@@ -88,10 +88,16 @@ class DepthProfileReader {
 public:
     explicit DepthProfileReader(std::span<const ProfilePoint> profile);
     float maxTransferAt(float depthIn) const;
+    // maxTransferFromLayerList for a layer-list profile, found the same way.
+    LayerListTransfer layerListTransferAt(float depthIn) const;
 
 private:
+    // Index of the first point after the first that lies deeper, or the point count.
+    std::size_t firstDeeperPoint(float depthIn) const;
+
     std::span<const ProfilePoint> profile_;
     std::vector<float> deepestFromSecond_;  // running maximum of depths 1, 2, …
+    float deepestIn_ = 0.0f;                // deepestProfileDepthIn
 };
 
 // t-z curve of a station: sand (type 1) or clay (every other type), scaled by

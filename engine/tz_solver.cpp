@@ -331,11 +331,12 @@ TzStationStrengths tzStationStrengths(const TzSolverInput& in)
     const std::vector<ProfilePoint> layerProfile = layerListProfile(in.layers);
     const std::vector<ProfilePoint> depthProfile = sideResistanceDepthProfile(in.sideSteps);
     const DepthProfileReader depthReader(depthProfile);
+    const DepthProfileReader layerReader(layerProfile);
     strengths.stations = curveStations(in.layers);
     strengths.reached = strengths.stations.size();
     for (std::size_t j = 0; j < strengths.stations.size(); ++j) {
         TzStation& st = strengths.stations[j];
-        const LayerListTransfer fromLayers = maxTransferFromLayerList(layerProfile, st.depthIn);
+        const LayerListTransfer fromLayers = layerReader.layerListTransferAt(st.depthIn);
         if (fromLayers.beyondProfile) {
             strengths.reached = j;
             break;

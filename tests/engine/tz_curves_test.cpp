@@ -52,10 +52,15 @@ TEST(TzCurves, LayerListProfileInterpolatesAndRefusesDepthsBeyondReach)
         {240.1f, 0.0f, true, "0.1 in below the deepest point"},
         {300.0f, 0.0f, true, "far below"},
     };
+    const DepthProfileReader reader(profile);
     for (const Case& c : cases) {
         const LayerListTransfer t = maxTransferFromLayerList(profile, c.depthIn);
         EXPECT_EQ(t.beyondProfile, c.beyond) << c.why;
         EXPECT_NEAR(t.tmaxPsi, c.expectedPsi, 1e-3) << c.why;
+        // The reader the solver uses for its stations reads the same.
+        const LayerListTransfer r = reader.layerListTransferAt(c.depthIn);
+        EXPECT_EQ(r.beyondProfile, t.beyondProfile) << c.why;
+        EXPECT_EQ(r.tmaxPsi, t.tmaxPsi) << c.why;
     }
 }
 
@@ -67,6 +72,16 @@ TEST(TzCurves, LayerListProfileWithPointsOutOfOrderTakesTheMean)
     const LayerListTransfer t = maxTransferFromLayerList(profile, 120.05f);
     EXPECT_FALSE(t.beyondProfile);
     EXPECT_NEAR(t.tmaxPsi, 6.0f, 1e-5);
+    // The reader finds the same points where the depths step back: 110 in
+    // reads the line from 12 to 120 in, not the one to 100 in.
+    const DepthProfileReader reader(profile);
+    for (float depthIn : {0.0f, 12.0f, 50.0f, 100.0f, 110.0f, 120.0f, 120.05f, 120.2f}) {
+        const LayerListTransfer scanned = maxTransferFromLayerList(profile, depthIn);
+        const LayerListTransfer read = reader.layerListTransferAt(depthIn);
+        EXPECT_EQ(read.beyondProfile, scanned.beyondProfile) << depthIn;
+        EXPECT_EQ(read.tmaxPsi, scanned.tmaxPsi) << depthIn;
+    }
+    EXPECT_TRUE(DepthProfileReader(std::vector<ProfilePoint>{{12.0f, 2.0f}}).layerListTransferAt(5.0f).beyondProfile);
 
     // A bottom layer of a single step gives two points at one depth: finite mean.
     const std::vector<TzLayer> oneStep = {{2, 1.0f, 10.0f, 0.1f, 0.5f}, {2, 11.0f, 11.0f, 0.36f, 0.72f}};
